@@ -1,0 +1,59 @@
+#include "common/shared_settings.h"
+#include "engine/form1.h"
+#include "engine/startup.h"
+#include "mainwindow/main_window_handlers.h"
+#include "platform/clock.h"
+#include "platform/close_request.h"
+#include "platform/gst_media_player.h"
+#include "platform/media_components.h"
+#include "platform/messages.h"
+#include "platform/process_launcher.h"
+#include "platform/program_options.h"
+#include "platform/runtime_folder.h"
+#include "platform/single_instance.h"
+
+#include <QApplication>
+#include <QStyleFactory>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("zv"));
+    QApplication::setApplicationDisplayName(QString::fromUtf8(kApplicationTitle));
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    initMediaBackend();
+
+    SharedSettings module;
+    QtMessages messages;
+    SystemClock clock;
+    GstMediaPlayer player;
+    QtProcessLauncher launcher;
+    SingleInstance instance(mainProgramLockPath());
+
+    auto form = Main(instance, messages, [&] {
+        Form1Services services{messages,
+                               clock,
+                               player,
+                               launcher,
+                               QApplication::applicationDirPath(),
+                               [] { QCoreApplication::exit(0); }};
+        return std::make_unique<Form1>(module, std::move(services));
+    });
+    if (!form) {
+        return 0;
+    }
+    MainWindowHandlers handlers(*form);
+    messages.setParent(form.get());
+
+    // The installer's close request goes through the window's own close, so a locked program stays open.
+    CloseRequestListener closeRequests(closeRequestServerPath());
+    QObject::connect(&closeRequests, &CloseRequestListener::closeRequested, form.get(), &QWidget::close);
+    closeRequests.listen();
+
+    // From here on the bells ring.
+    form->shutdownCommand = readProgramOptions(programOptionsPath()).shutdownCommand;
+    form->startTimers();
+
+    // The window decides when the program ends; hiding it alone must not.
+    app.setQuitOnLastWindowClosed(false);
+    return app.exec();
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The outcome of a file operation: what failed is said in plain words for the message box.
+struct FileResult {
+    bool ok = true;
+    QString error;
+
+    static FileResult success() { return {}; }
+    static FileResult failure(QString why) { return {false, std::move(why)}; }
+    explicit operator bool() const { return ok; }
+};
+
+// Writes bytes to a temporary file beside path and renames it over path, so a failed write leaves the
+// old file whole.
+FileResult writeFileAtomically(const QString& path, const QByteArray& bytes);
+
+// Copies src over dst through a temporary file and a rename; a copy onto the same file does nothing.
+FileResult copyFileAtomically(const QString& src, const QString& dst);
+
+// Removes path; a file that is already gone counts as removed.
+FileResult removeFile(const QString& path);

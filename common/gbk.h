@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The data files of existing installations are GBK; every file this program writes stays GBK so that
+// older copies and hand-edited files keep working.
+namespace gbk {
+
+// Characters that GBK cannot hold become '?'.
+QByteArray encode(const QString& text);
+QString decode(const QByteArray& bytes);
+// True when every character of text survives a round trip through GBK.
+bool canEncode(const QString& text);
+
+} // namespace gbk

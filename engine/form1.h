@@ -1,0 +1,205 @@
+#pragma once
+
+#include "common/shared_settings.h"
+#include "common/timetable_checks.h"
+#include "engine/form1_services.h"
+#include "engine/form1_state.h"
+#include "platform/program_options.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QHash>
+#include <QImage>
+#include <QRect>
+#include <QRectF>
+#include <QWidget>
+#include <array>
+
+class FileListBox;
+class PersistentPicture;
+class PictureBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollBar;
+class QTimer;
+class ShapeBox;
+
+// The controls of the main window, under the names the rest of the program uses. Grid boxes are
+// Text[K][c] for grid row K = 1..10 and column c = 0..4 (Text[0] is unused).
+struct Form1Controls {
+    PictureBox* Picture4 = nullptr; // the background picture; lies beneath everything
+    std::array<std::array<QLineEdit*, 5>, 11> Text{};
+    std::array<QLabel*, 5> Label2{}; // column headers
+    QLabel* Label6 = nullptr;        // weekday header
+    std::array<QLabel*, 7> Label3{}; // weekdays, index = weekday - 1
+    std::array<QLabel*, 2> Label15{};
+    QScrollBar* VScroll1 = nullptr;
+    FileListBox* File1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QPushButton* Command1 = nullptr;        // browse
+    QPushButton* Command5 = nullptr;        // help
+    std::array<QPushButton*, 4> Command4{}; // play, pause, stop, insert
+    std::array<QLabel*, 3> Label17{};
+    PersistentPicture* Picture3 = nullptr; // volume bar
+    PersistentPicture* Picture2 = nullptr; // balance bar
+    PersistentPicture* Picture1 = nullptr; // progress bar
+    QWidget* Picture5 = nullptr;           // the file list's popup menu
+    std::array<QLabel*, 5> Label9{};
+    QLabel* Label5 = nullptr; // status line
+    std::array<QPushButton*, 7> Command2{};
+    QLabel* Label11 = nullptr;
+    std::array<QLabel*, 8> Label12{}; // sets
+    QLabel* Label8 = nullptr;
+    std::array<QLabel*, 2> Label14{}; // backup, restore
+    QLabel* Label13 = nullptr;        // loop play
+    QLabel* Label16 = nullptr;        // run in background
+    ShapeBox* Shape1 = nullptr;       // clock panel
+    QLabel* Label7 = nullptr;         // date
+    QLineEdit* Text11 = nullptr;      // clock
+    QLabel* Label10 = nullptr;        // version
+    std::array<QLabel*, 9> Label4{};  // marquee letters
+    QTimer* Timer1 = nullptr;
+    QTimer* Timer2 = nullptr;
+    QTimer* Timer3 = nullptr;
+    QTimer* Timer4 = nullptr;
+};
+
+// The main window: the timetable grid, the music file list, the bars, the status line and clock. It owns
+// both timetables and runs the scheduler; other parts of the program attach their handlers to its controls.
+class Form1 : public QWidget {
+    Q_OBJECT
+public:
+    Form1(SharedSettings& module, Form1Services services, QWidget* parent = nullptr);
+    ~Form1() override;
+
+    // Start-up: reads the settings, lays the window out and loads today's timetable. False when the program
+    // cannot run (the settings file is missing); the message has been shown then.
+    bool Form_Load();
+    // Every close of the window comes here; cancel keeps the window open.
+    void Form_Unload(bool& cancel);
+
+    // Timetables and grid.
+    void LoadTodayTimetable();
+    void LoadEditedTimetable();
+    void tjsumrec();
+    void RefreshGrid();
+    // Points the scheduler at the next item by the clock. A resync keeps the grid where it is and keeps the
+    // modified mark, so edits shown in the grid are not lost.
+    void PrepareNextItem(bool resync = false);
+
+    // Layout, skins and colours.
+    void ApplySkin();
+    static int GridColourOfSet(int set);
+    // The caption of a set, or the present caption for a set outside 0..7.
+    QString captionOfSet(int set) const;
+    void lockEditingControls();
+    void unlockEditingControls();
+
+    // Timers: the scheduler (100 ms), the status, mute and clock monitor (500 ms) and the lyrics caption
+    // (100 ms). Public so that tests drive them with a fake clock instead of waiting.
+    void Timer1_Timer();
+    void Timer2_Timer();
+    void Timer3_Timer();
+    // Starts the timers; the scheduler's ticks are phased to fall just after each full second.
+    void startTimers();
+
+    // Scheduler steps.
+    void StartDueItem();
+    void EndCurrentItem();
+    // Reads today's timetable file into the run table alone (runTable, runRowCount, todayMissing), so that
+    // the schedule can follow a new day while the grid keeps unsaved edits.
+    void reloadRunTable();
+
+    // Saving (the save button, closing, and the set and weekday choice).
+    void SaveData();
+    // Checks the start times of editTable and writes it to editFile (or deletes the file of an empty table);
+    // false after a fault message or a failed write, with editTable kept. The texts name the caller's action.
+    bool WriteEditedTimetable(const TimeFaultTexts& texts);
+
+    // Bars.
+    void PaintBarBackground(PersistentPicture* bar, bool clearFirst);
+    void DrawProgress(bool fillAtZero);
+    void ResetProgress();
+    void DrawKnob(PersistentPicture* bar, double pos, const QColor& centreColour);
+    void RepaintBars();
+    // Mouse on the bars, x in the bar's twips: a drag on the progress bar seeks, on the balance and volume
+    // bars it moves the knob; the release applies it.
+    void Picture1_MouseMove(Qt::MouseButtons buttons, double x);
+    void Picture1_MouseUp(Qt::MouseButton button, double x);
+    void Picture2_MouseMove(Qt::MouseButtons buttons, double x);
+    void Picture2_MouseUp(Qt::MouseButton button, double x);
+    void Picture3_MouseMove(Qt::MouseButtons buttons, double x);
+    void Picture3_MouseUp(Qt::MouseButton button, double x);
+
+    // Today's weekday, 1 = Sunday, by the clock.
+    int today() const;
+    QString programFolder() const { return services_.programFolder; }
+    QString settingsFilePath() const;
+    // Sets the status line's text and colour and fits the label to it.
+    void setStatusLine(const QString& text, int paletteIndex);
+    void setAutoSizedText(QLabel* label, const QString& text);
+
+    SharedSettings& module;
+    Form1Controls ui;
+    TableState tables;
+    GridState grid;
+    ScheduleState schedule;
+    StatusState status;
+    PlaybackState playback;
+    BarsState bars;
+    OpenFileDialogState openFileDialog;
+    // What the shutdown item runs; the program sets it from its options file.
+    CommandLine shutdownCommand = ProgramOptions::defaultShutdownCommand();
+    // Where the hidden player would sit; kept for the layout's sake.
+    QRect playerGeometry;
+    bool playerVisible = false;
+
+    Form1Services& services() { return services_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createControls();
+    void layOut();
+    // Places a control by its Left, Top, Width and Height in the window's units and remembers them, since
+    // later formulas build on the unit values rather than on rounded pixels.
+    void place(QWidget* w, double left, double top, double width, double height);
+    // A label sized to its text: its size in units comes from the text's size in its font.
+    void placeAutoSized(QLabel* label, double left, double top);
+    QString dateCaption() const;
+    void paintBars();
+
+    // Hands the bars' mouse events to the Picture handlers.
+    void connectBars();
+    // Clears a knob bar and draws its knob where it stands.
+    void redrawKnobBar(PersistentPicture* bar);
+    // The scheduler tick's parts, in the order the tick runs them.
+    void showPlayerDisplay();      // bars on request, clock and date around pictures
+    void drawProgressFromPlayer(); // the progress fill
+    void PlaylistStep();           // the manual playlist
+    void startPlaylistEntry();
+    void endPlaylist();
+    void reloadTodayForSchedule();
+    void watchPlayingItem();
+    void followScheduleInGrid();
+    void restartPlayingSound();
+    // Runs the scheduler tick from its timer and keeps the timer on its phase.
+    void onSchedulerTimer();
+    // The status tick's parts.
+    void checkMute(const QDateTime& now, int todayNumber);
+    void applyUnlock();
+    void stepMarquee();
+    void resyncOnRowTime(const QTime& now);
+
+public:
+    // A control's Left, Top, Width and Height in the window's units, as last placed.
+    QRectF units(const QWidget* w) const { return unitGeometry_.value(w); }
+
+private:
+    QHash<const QWidget*, QRectF> unitGeometry_;
+
+    Form1Services services_;
+    bool ended_ = false;
+};

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "common/timetable.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+
+// The main window's own state, grouped by concern. Tests set and read these directly.
+
+// The two timetables and where they came from.
+struct TableState {
+    Timetable editTable; // the weekday shown and edited in the grid
+    Timetable runTable;  // today's timetable of the set in use, which the scheduler plays
+    int rowCount = 0;    // used rows of editTable
+    int runRowCount = 0; // rows read from today's file
+    bool todayMissing = false;
+    int editDay = 0; // weekday of the grid's table, 1 = Sunday
+    QString editFile;
+    QString musicFolder;
+};
+
+// The ten-row grid's window onto editTable.
+struct GridState {
+    int topRow = 0;      // table row shown in grid row 1, 1..141
+    int cursorRow = 0;   // table row of the focused box
+    int schedTopRow = 0; // topRow against which the next item's highlight is placed
+    bool dataModified = false;
+    bool suppressScroll = false; // set while the program itself moves the scroll bar
+    bool highlightCleared = false;
+    bool tableCleared = false;
+    bool saveOk = false;
+};
+
+// The bell scheduler's view of today.
+struct ScheduleState {
+    int nextRow = 0;
+    std::int32_t nextSeconds = 0;
+    std::int32_t prevSeconds = 0;
+    QString nextTimeText;
+    QString nextFile;
+    int nextFirstChar = 0;
+    bool nextTimed = false;
+    bool awaitingNext = false;
+    std::int32_t nowSeconds = 0;
+    std::int32_t itemStart = 0;
+    std::int32_t elapsedSeconds = 0;
+    int itemDuration = 0;
+    int playCount = 0;
+    int playsStarted = 0;
+    // Set by the stop button: the watched item ends at the next tick whatever its kind.
+    bool itemStopped = false;
+    std::array<bool, kMaxTimetableRows + 1> rowStarted{};
+    int runWeekday = 0;
+    bool muted = false;
+    bool muteEnded = false;
+    // The shutdown command was started for this due row already.
+    int shutdownStartedRow = 0;
+};
+
+// Lock state and the status line.
+struct StatusState {
+    bool editEnabled = false;
+    QString statusText;
+    int marqueeStep = 0;
+    int marqueeColour = 0;
+    int marqueePhase = 0;
+    QString nowHourMinute;
+    QString nowHourMinuteSecond;
+    // 0 while a clickable label shows its hover colour; the next mouse move over the background puts the
+    // colours back and sets it to -1.
+    int labelsRestored = 0;
+};
+
+// The manual playlist and loop option.
+struct PlaybackState {
+    bool manualPlay = false;
+    QStringList playlist; // full paths; playlistPos counts from 1
+    int playlistCount = 0;
+    int playlistPos = 0;
+    bool loopPlay = false;
+    bool playlistStopped = false;
+    QString lyricFile;
+    bool lyricsLoaded = false;
+};
+
+// The three hand-drawn bars; lengths and positions in the bars' own twips.
+struct BarsState {
+    double progressLen = 0;
+    double progressPos = 0;
+    double balanceLen = 0;
+    double balancePos = 0;
+    double volumeLen = 0;
+    double volumePos = 0;
+    bool progressDragging = false;
+    bool redrawBars = false;
+};
+
+// What the open-file dialog starts with.
+struct OpenFileDialogState {
+    QString initDir;
+    QString filter;
+};

@@ -1,0 +1,121 @@
+// Choosing the next item of today's timetable by the clock.
+#include "engine/next_item.h"
+
+#include "common/gbk.h"
+#include "common/numbers.h"
+#include "common/weekday.h"
+#include "engine/form1.h"
+#include "engine/palette.h"
+#include "platform/clock.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+
+std::optional<std::int32_t> startSecondOf(const QString& t) {
+    const qsizetype first = t.indexOf(QLatin1Char(':'));
+    if (t.isEmpty() || first < 0) {
+        return std::nullopt;
+    }
+    const qsizetype last = t.indexOf(QLatin1Char(':'), first + 1) >= 0 ? t.lastIndexOf(QLatin1Char(':')) : -1;
+    const double hours = leadingNumber(QStringView(t).left(first));
+    const double minutes = leadingNumber(QStringView(t).mid(first + 1, 2));
+    const double seconds = last >= 0 ? leadingNumber(QStringView(t).right(2)) : 0.0;
+    return roundToInt32(hours * 3600 + minutes * 60 + seconds);
+}
+
+NextItemScan scanNextItem(const Timetable& table, int rowCount, std::int32_t nowSeconds) {
+    NextItemScan scan;
+    std::int32_t candidate = 0;
+    for (int i = 1; i <= rowCount && i <= kMaxTimetableRows; ++i) {
+        scan.prevSeconds = candidate;
+        if (const auto s = startSecondOf(table.at(i, kColStart))) {
+            candidate = *s;
+        }
+        if (nowSeconds <= candidate) {
+            scan.row = i;
+            scan.candidateSeconds = candidate;
+            return scan;
+        }
+    }
+    scan.row = 1;
+    scan.candidateSeconds = candidate;
+    return scan;
+}
+
+bool isTimedFileName(const QString& fileName) {
+    if (fileName.isEmpty()) {
+        return true;
+    }
+    const QByteArray first = gbk::encode(fileName.left(1));
+    const int code = first.size() == 1 ? static_cast<unsigned char>(first[0]) : 256;
+    return code < 70 || code > 74;
+}
+
+QString composeStatusText(const StatusInputs& in) {
+    QString text;
+    if (!in.todayMissing) {
+        text = in.editEnabled
+                   ? QString::fromUtf8("系统正在按%1的设置运行，您现在可修改%2的设置！保存数据后生效！")
+                         .arg(in.todayLabel, in.editLabel)
+                   : QString::fromUtf8("系统正在按%1的设置运行，数据已加锁！").arg(in.todayLabel);
+    } else {
+        text =
+            QString::fromUtf8("您现在可对%1的设置进行输入！输入完成后保存数据立即生效！").arg(in.editLabel);
+    }
+    if (in.muted) {
+        text = in.editEnabled
+                   ? QString::fromUtf8("系统处于静音状态，您现在已选择修改%1的设置！保存数据后生效！")
+                         .arg(in.editLabel)
+                   : QString::fromUtf8("系统处于静音状态，数据已加锁！");
+    }
+    return text;
+}
+
+QString withSeconds(const QString& timeText) {
+    return timeText.size() > 5 ? timeText : timeText + QStringLiteral(":00");
+}
+
+void Form1::PrepareNextItem(bool resync) {
+    const QTime now = services_.clock.now().time();
+    const std::int32_t nowSeconds = now.hour() * 3600 + now.minute() * 60 + now.second();
+    const NextItemScan scan = scanNextItem(tables.runTable, tables.runRowCount, nowSeconds);
+    schedule.nextRow = scan.row;
+    schedule.prevSeconds = scan.prevSeconds;
+    const int todayNumber = today();
+    // A resync moves the grid only when it shows today's table without unsaved edits; otherwise the grid,
+    // its position and its modified mark stay as the user left them.
+    const bool moveGrid = !resync || (tables.editDay == todayNumber && !grid.dataModified);
+    if (moveGrid) {
+        grid.cursorRow = scan.row;
+        grid.topRow = scan.row < 10 ? 1 : scan.row - 9;
+        grid.schedTopRow = grid.topRow;
+        tjsumrec();
+        RefreshGrid();
+        grid.dataModified = false;
+    }
+    schedule.awaitingNext = true;
+
+    status.statusText = composeStatusText({tables.todayMissing, status.editEnabled, schedule.muted,
+                                           ui.Label3[todayNumber - 1]->text(),
+                                           ui.Label3[std::clamp(tables.editDay, 1, 7) - 1]->text()});
+    const TimetableRow& row = tables.runTable.row(scan.row);
+    schedule.nextTimeText = withSeconds(row[kColStart]);
+    schedule.nextSeconds = scan.candidateSeconds;
+    schedule.nextFile = row[kColFolder] + row[kColFile];
+    // With no row to play there is no missing sound to warn about.
+    if (tables.runRowCount == 0 || QFileInfo(schedule.nextFile).isFile()) {
+        setStatusLine(status.statusText, 9);
+    } else {
+        setStatusLine(QString::fromUtf8("当前要播放的声音文件不存在，无法播放，请重新设置！"), 15);
+    }
+    const QByteArray firstChar = gbk::encode(row[kColFile].left(1));
+    schedule.nextFirstChar = firstChar.isEmpty() ? 0 : static_cast<unsigned char>(firstChar[0]);
+    schedule.nextTimed = isTimedFileName(row[kColFile]);
+    schedule.runWeekday = todayNumber;
+    for (QLabel* l : ui.Label3) {
+        setTextColour(l, paletteColour(0));
+    }
+    setTextColour(ui.Label3[todayNumber - 1], paletteColour(14));
+    ui.Label6->setText(ui.Label3[todayNumber - 1]->text());
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "common/timetable.h"
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+// The start second of a stored start time: hours before the first colon, minutes in the two characters
+// after it, seconds in the last two when a second colon follows. nullopt for a row without a time of its
+// own: an empty text, and also a text without any colon, which no save ever writes.
+std::optional<std::int32_t> startSecondOf(const QString& timeText);
+
+struct NextItemScan {
+    int row = 1;                       // the chosen row; 1 when no row is left today
+    std::int32_t prevSeconds = 0;      // start second of the row before it
+    std::int32_t candidateSeconds = 0; // start second of the chosen row (of the last row when none is left)
+};
+
+// The first row whose start second is now or later; rows without a time start with the row before.
+NextItemScan scanNextItem(const Timetable& table, int rowCount, std::int32_t nowSeconds);
+
+// A row plays whole (a number of times) when its file name starts with "F".."J", else for its duration.
+bool isTimedFileName(const QString& fileName);
+
+struct StatusInputs {
+    bool todayMissing = false;
+    bool editEnabled = false;
+    bool muted = false;
+    QString todayLabel;
+    QString editLabel;
+};
+QString composeStatusText(const StatusInputs& in);
+
+// The time with seconds: ":00" is added to a text of five characters or fewer.
+QString withSeconds(const QString& timeText);

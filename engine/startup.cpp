@@ -1,0 +1,20 @@
+#include "engine/startup.h"
+
+#include "engine/form1.h"
+#include "platform/messages.h"
+#include "platform/single_instance.h"
+
+std::unique_ptr<Form1> Main(SingleInstance& instance, Messages& messages,
+                            const std::function<std::unique_ptr<Form1>()>& makeForm) {
+    if (!instance.tryAcquire()) {
+        messages.show({QString::fromUtf8("该软件已经在运行。"), QString::fromUtf8("系统提示"),
+                       MessageIcon::Information, MessageButtons::Ok, MessageAnswer::Ok});
+        return nullptr;
+    }
+    std::unique_ptr<Form1> form = makeForm();
+    if (!form->Form_Load()) {
+        return nullptr;
+    }
+    form->show();
+    return form;
+}

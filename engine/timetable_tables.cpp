@@ -1,0 +1,110 @@
+// Filling the two timetables from their files, and showing ten rows of the edit table in the grid.
+#include "common/timetable_file.h"
+#include "common/weekday.h"
+#include "engine/form1.h"
+#include "engine/palette.h"
+#include "platform/file_list_box.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QScrollBar>
+
+void Form1::LoadTodayTimetable() {
+    tables.editDay = today();
+    tables.editFile = timetableFilePath(services_.programFolder, tables.editDay, module.currentSet);
+    tables.runRowCount = 0;
+    tables.rowCount = 0;
+    tables.editTable.clear();
+    tables.runTable.clear();
+    const auto content = readTimetableFile(tables.editFile);
+    if (!content) {
+        tables.todayMissing = true;
+        return;
+    }
+    // Today's sounds are always looked for in the program's music folder, whatever the file names: files
+    // copied from another installation keep working.
+    tables.musicFolder = services_.programFolder + QStringLiteral("/music");
+    openFileDialog.initDir = tables.musicFolder;
+    ui.File1->setPath(tables.musicFolder);
+    const QString folderColumn = tables.musicFolder + QLatin1Char('/');
+    int i = 0;
+    for (const TimetableRow& row : content->rows) {
+        ++i;
+        tables.editTable.row(i) = row;
+        tables.editTable.at(i, kColFolder) = folderColumn;
+        tables.runTable.row(i) = tables.editTable.row(i);
+    }
+    tables.todayMissing = false;
+    tables.runRowCount = i;
+    tables.rowCount = i;
+}
+
+void Form1::LoadEditedTimetable() {
+    if (tables.editDay == today()) {
+        LoadTodayTimetable();
+        PrepareNextItem();
+        return;
+    }
+    grid.highlightCleared = false;
+    tables.editFile = timetableFilePath(services_.programFolder, tables.editDay, module.currentSet);
+    const auto content = readTimetableFile(tables.editFile);
+    if (content) {
+        tables.musicFolder = content->folder;
+        if (!QDir(tables.musicFolder).exists()) {
+            tables.musicFolder = services_.programFolder + QStringLiteral("/music");
+        }
+        int i = 0;
+        for (const TimetableRow& row : content->rows) {
+            tables.editTable.row(++i) = row;
+        }
+        tables.rowCount = i;
+    } else {
+        tables.rowCount = 0;
+    }
+    grid.cursorRow = 1;
+    grid.topRow = 1;
+    tjsumrec();
+    RefreshGrid();
+}
+
+void Form1::tjsumrec() {
+    tables.rowCount = tables.editTable.usedRows();
+    QScrollBar* bar = ui.VScroll1;
+    // The maximum is set inside the guard too: lowering it must not move the grid.
+    grid.suppressScroll = true;
+    bar->setMaximum(tables.rowCount <= 10 ? 2 : tables.rowCount - 9);
+    bar->setValue(grid.topRow < bar->maximum() ? grid.topRow : bar->maximum());
+    grid.suppressScroll = false;
+    bar->setVisible(tables.rowCount > 10);
+}
+
+void Form1::RefreshGrid() {
+    for (int k = 1; k <= 10; ++k) {
+        const int row = grid.topRow + k - 1;
+        for (int c = 0; c < 5; ++c) {
+            const QString text =
+                row >= 1 && row <= kMaxTimetableRows ? tables.editTable.at(row, c) : QString();
+            QLineEdit* box = ui.Text[k][c];
+            if (box->text() != text) {
+                box->setText(text);
+            }
+            box->setCursorPosition(0);
+        }
+    }
+    if (tables.editDay == today() && !grid.dataModified) {
+        for (int k = 1; k <= 10; ++k) {
+            setBackColour(ui.Text[k][0], paletteColour(15));
+        }
+        // An empty table of today has no next item to mark.
+        if (!tables.todayMissing && schedule.nextRow <= tables.runRowCount) {
+            const int d = schedule.nextRow - grid.schedTopRow;
+            if (d >= 0 && d <= 9) {
+                setBackColour(ui.Text[d + 1][0], paletteColour(14));
+            }
+        }
+    }
+    QScrollBar* bar = ui.VScroll1;
+    grid.suppressScroll = true;
+    bar->setValue(grid.topRow < bar->maximum() ? grid.topRow : bar->maximum());
+    grid.suppressScroll = false;
+}

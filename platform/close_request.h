@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QLocalServer;
+
+// The main program listens for the installer's request to close. The request only asks: the window
+// decides, through its normal close, whether it really goes (a locked program stays open).
+class CloseRequestListener : public QObject {
+    Q_OBJECT
+public:
+    explicit CloseRequestListener(const QString& serverPath, QObject* parent = nullptr);
+    // Call only while holding the single-instance lock: a leftover socket of a crashed copy is removed.
+    bool listen();
+
+signals:
+    void closeRequested();
+
+private:
+    void onNewConnection();
+
+    QString serverPath_;
+    QLocalServer* server_;
+};
+
+// Sends the request; false when no program listens.
+bool sendCloseRequest(const QString& serverPath, int timeoutMs = 1000);

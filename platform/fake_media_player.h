@@ -1,0 +1,142 @@
+#pragma once
+
+#include "platform/media_player.h"
+
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+#include <algorithm>
+
+// A player whose time moves only when the test calls advance(). Media last as long as scripted
+// (defaultDuration otherwise); every command is logged in `calls`, e.g. "setURL /m/a.mp3", "play",
+// "pause", "stop", "close", "seek 12.5", "volume 40", "balance -100".
+class FakeMediaPlayer : public MediaPlayer {
+public:
+    void setDuration(const QString& path, double seconds) { durations_[path] = seconds; }
+    void setImageHeight(const QString& path, int height) { heights_[path] = height; }
+    // play() of this path fails at once, as a broken file does: the state reads 1.
+    void failOn(const QString& path) { failing_.insert(path); }
+
+    double defaultDuration = 60.0;
+    // When set, play() of a stopped or ended medium reads 9 until the next advance(), and the
+    // duration reads 0 until then, as on the real player while it prerolls.
+    bool startsPending = false;
+    QStringList calls;
+
+    // Moves time on. A pending start completes first (taking no medium time); a playing medium
+    // moves on and ends after its duration, leaving the state at 1 and the position at its end.
+    void advance(double seconds) {
+        if (state_ == kPlayTransitioning) {
+            state_ = kPlayPlaying;
+            durationKnown_ = true;
+            return;
+        }
+        if (state_ != kPlayPlaying) {
+            return;
+        }
+        position_ += seconds;
+        if (position_ >= mediumDuration()) {
+            position_ = mediumDuration();
+            state_ = kPlayStopped;
+            ended_ = true;
+        }
+    }
+
+    void setURL(const QString& path) override {
+        calls << QStringLiteral("setURL %1").arg(path);
+        url_ = path;
+        hasMedium_ = true;
+        state_ = kPlayStopped;
+        position_ = 0.0;
+        ended_ = false;
+        durationKnown_ = !startsPending;
+    }
+    QString URL() const override { return url_; }
+
+    void play() override {
+        calls << QStringLiteral("play");
+        if (!hasMedium_) {
+            return;
+        }
+        if (failing_.contains(url_)) {
+            state_ = kPlayStopped;
+            return;
+        }
+        if (state_ == kPlayPlaying || state_ == kPlayTransitioning) {
+            return;
+        }
+        if (ended_) {
+            position_ = 0.0;
+            ended_ = false;
+        }
+        if (state_ == kPlayStopped && startsPending) {
+            state_ = kPlayTransitioning;
+        } else {
+            state_ = kPlayPlaying;
+            durationKnown_ = true;
+        }
+    }
+    void pause() override {
+        calls << QStringLiteral("pause");
+        if (state_ == kPlayPlaying || state_ == kPlayTransitioning) {
+            state_ = kPlayPaused;
+            durationKnown_ = true;
+        }
+    }
+    void stop() override {
+        calls << QStringLiteral("stop");
+        if (!hasMedium_) {
+            return;
+        }
+        state_ = kPlayStopped;
+        position_ = 0.0;
+        ended_ = false;
+    }
+    void close() override {
+        calls << QStringLiteral("close");
+        url_.clear();
+        hasMedium_ = false;
+        state_ = kPlayReady;
+        position_ = 0.0;
+        ended_ = false;
+    }
+
+    int playState() override { return state_; }
+
+    double currentPosition() override { return position_; }
+    void setCurrentPosition(double seconds) override {
+        calls << QStringLiteral("seek %1").arg(seconds);
+        if (hasMedium_) {
+            position_ = std::clamp(seconds, 0.0, mediumDuration());
+            ended_ = false;
+        }
+    }
+    double duration() override { return hasMedium_ && durationKnown_ ? mediumDuration() : 0.0; }
+    int imageSourceHeight() override { return hasMedium_ ? heights_.value(url_, 0) : 0; }
+
+    int volume() const override { return volume_; }
+    void setVolume(int volume) override {
+        calls << QStringLiteral("volume %1").arg(volume);
+        volume_ = std::clamp(volume, 0, 100);
+    }
+    int balance() const override { return balance_; }
+    void setBalance(int balance) override {
+        calls << QStringLiteral("balance %1").arg(balance);
+        balance_ = std::clamp(balance, -100, 100);
+    }
+
+private:
+    double mediumDuration() const { return durations_.value(url_, defaultDuration); }
+
+    QHash<QString, double> durations_;
+    QHash<QString, int> heights_;
+    QSet<QString> failing_;
+    QString url_;
+    bool hasMedium_ = false;
+    bool ended_ = false;
+    bool durationKnown_ = false;
+    int state_ = kPlayUndefined;
+    double position_ = 0.0;
+    int volume_ = 100;
+    int balance_ = 0;
+};

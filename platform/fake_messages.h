@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/messages.h"
+
+#include <deque>
+#include <vector>
+
+// Records every box and answers from a queue; with the queue empty it answers the box's default button.
+class FakeMessages : public Messages {
+public:
+    MessageAnswer show(const MessageBox& box) override {
+        shown.push_back(box);
+        if (answers.empty()) {
+            return box.defaultButton;
+        }
+        const MessageAnswer a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+
+    std::vector<MessageBox> shown;
+    std::deque<MessageAnswer> answers;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QTemporaryDir>
+
+// An installed-looking program folder with its own copy of zv, and a private runtime folder so that
+// the copy under test never meets another running copy.
+class ProgramFolder {
+public:
+    ProgramFolder();
+    QString path() const { return dir_.path(); }
+    QString file(const QString& name) const { return dir_.filePath(name); }
+    QString runtimeDir() const { return runtime_.path(); }
+    QProcessEnvironment environment() const;
+    // Starts zv from the folder (offscreen unless DISPLAY is given in extra).
+    void start(QProcess& process, const QProcessEnvironment& extra = {}) const;
+
+private:
+    QTemporaryDir dir_;
+    QTemporaryDir runtime_;
+};

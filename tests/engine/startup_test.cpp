@@ -1,0 +1,117 @@
+#include "engine/startup.h"
+#include "platform/close_request.h"
+#include "platform/single_instance.h"
+#include "tests/fixtures/form_fixture.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLockFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+TEST(Main, SecondInstanceShowsTheMessageAndMakesNoWindow) {
+    QTemporaryDir dir;
+    const QString lockPath = dir.filePath("zv.lock");
+    SingleInstance first(lockPath);
+    ASSERT_TRUE(first.tryAcquire());
+
+    SingleInstance second(lockPath);
+    FakeMessages messages;
+    bool made = false;
+    auto form = Main(second, messages, [&] {
+        made = true;
+        return std::unique_ptr<Form1>();
+    });
+    EXPECT_FALSE(form);
+    EXPECT_FALSE(made);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, QString::fromUtf8("该软件已经在运行。"));
+    EXPECT_EQ(messages.shown[0].title, QString::fromUtf8("系统提示"));
+    EXPECT_EQ(messages.shown[0].icon, MessageIcon::Information);
+    // The first copy keeps its lock.
+    EXPECT_TRUE(first.held());
+    EXPECT_TRUE(SingleInstance::isHeldByAnother(lockPath) || first.held());
+}
+
+TEST(Main, FirstInstanceLoadsAndShowsTheWindow) {
+    FormFixture f;
+    QTemporaryDir dir;
+    SingleInstance instance(dir.filePath("zv.lock"));
+    auto form = Main(instance, f.messages, [&] {
+        f.makeForm();
+        return std::move(f.form);
+    });
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(instance.held());
+}
+
+TEST(Main, MissingSettingsEndsAfterTheMessage) {
+    FormFixture f;
+    QFile::remove(f.folder.file("zv.log"));
+    QTemporaryDir dir;
+    SingleInstance instance(dir.filePath("zv.lock"));
+    auto form = Main(instance, f.messages, [&] {
+        f.makeForm();
+        return std::move(f.form);
+    });
+    EXPECT_FALSE(form);
+    EXPECT_EQ(f.messages.shown.size(), 1u);
+}
+
+TEST(SingleInstance, ALockLeftByAFinishedProcessIsTakenOver) {
+    QTemporaryDir dir;
+    const QString lockPath = dir.filePath("zv.lock");
+    // A lock file naming a process that no longer runs.
+    QFile stale(lockPath);
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write("999999\nzv\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    stale.close();
+    SingleInstance instance(lockPath);
+    EXPECT_TRUE(instance.tryAcquire());
+}
+
+bool waitFor(const std::function<bool()>& done, int ms = 3000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return done();
+}
+
+TEST(CloseRequest, GoesThroughTheWindowsCloseSoALockedWindowStays) {
+    for (bool locked : {false, true}) {
+        FormFixture f;
+        if (locked) {
+            f.lockWithPassword();
+        }
+        ASSERT_TRUE(f.load());
+        f.form->show();
+        QTemporaryDir dir;
+        const QString server = dir.filePath("Belvora Setup");
+        CloseRequestListener listener(server);
+        ASSERT_TRUE(listener.listen());
+        int requests = 0;
+        QObject::connect(&listener, &CloseRequestListener::closeRequested, f.form.get(), [&] {
+            ++requests;
+            f.form->close();
+        });
+        // The request is sent as the installer does, from a blocking client.
+        std::thread sender([&] { sendCloseRequest(server, 2000); });
+        EXPECT_TRUE(waitFor([&] { return requests == 1; }));
+        sender.join();
+        EXPECT_EQ(f.endCalls, locked ? 0 : 1);
+        EXPECT_EQ(f.form->isVisible(), locked);
+    }
+}
+
+TEST(CloseRequest, NobodyListeningIsReported) {
+    QTemporaryDir dir;
+    EXPECT_FALSE(sendCloseRequest(dir.filePath("nobody"), 200));
+}
+
+} // namespace

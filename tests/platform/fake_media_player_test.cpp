@@ -1,0 +1,64 @@
+// The fake stands in for the real player in the scheduler tests, so it has to keep the same promises.
+#include "platform/fake_media_player.h"
+
+#include <gtest/gtest.h>
+
+TEST(FakeMediaPlayer, AMediumEndsAfterItsDurationAndPlayStartsItAgain) {
+    FakeMediaPlayer player;
+    player.setDuration(QStringLiteral("/m/bell.mp3"), 10.0);
+    EXPECT_EQ(player.playState(), kPlayUndefined);
+    player.setURL(QStringLiteral("/m/bell.mp3"));
+    player.play();
+    EXPECT_EQ(player.playState(), kPlayPlaying);
+    player.advance(4.0);
+    EXPECT_DOUBLE_EQ(player.currentPosition(), 4.0);
+    player.pause();
+    player.advance(4.0);
+    EXPECT_EQ(player.playState(), kPlayPaused);
+    EXPECT_DOUBLE_EQ(player.currentPosition(), 4.0);
+    player.play();
+    player.advance(7.0);
+    EXPECT_EQ(player.playState(), kPlayStopped);
+    EXPECT_DOUBLE_EQ(player.currentPosition(), 10.0);
+    player.play();
+    EXPECT_EQ(player.playState(), kPlayPlaying);
+    EXPECT_DOUBLE_EQ(player.currentPosition(), 0.0);
+
+    player.stop();
+    EXPECT_EQ(player.playState(), kPlayStopped);
+    EXPECT_DOUBLE_EQ(player.duration(), 10.0);
+    player.close();
+    EXPECT_EQ(player.playState(), kPlayReady);
+    EXPECT_DOUBLE_EQ(player.duration(), 0.0);
+    EXPECT_EQ(player.calls,
+              (QStringList{"setURL /m/bell.mp3", "play", "pause", "play", "play", "stop", "close"}));
+}
+
+TEST(FakeMediaPlayer, APendingStartReadsTransitioningAndHidesTheDuration) {
+    FakeMediaPlayer player;
+    player.startsPending = true;
+    player.defaultDuration = 2.0;
+    player.setURL(QStringLiteral("/m/a.wav"));
+    player.play();
+    EXPECT_EQ(player.playState(), kPlayTransitioning);
+    EXPECT_DOUBLE_EQ(player.duration(), 0.0);
+    player.advance(1.0);
+    EXPECT_EQ(player.playState(), kPlayPlaying);
+    EXPECT_DOUBLE_EQ(player.currentPosition(), 0.0);
+    EXPECT_DOUBLE_EQ(player.duration(), 2.0);
+
+    player.failOn(QStringLiteral("/m/broken.wma"));
+    player.setURL(QStringLiteral("/m/broken.wma"));
+    player.play();
+    EXPECT_EQ(player.playState(), kPlayStopped);
+}
+
+TEST(FakeMediaPlayer, VolumeAndBalanceAreKeptAndLogged) {
+    FakeMediaPlayer player;
+    player.setVolume(35);
+    player.setBalance(-100);
+    player.setURL(QStringLiteral("/m/b.mp3"));
+    EXPECT_EQ(player.volume(), 35);
+    EXPECT_EQ(player.balance(), -100);
+    EXPECT_EQ(player.calls, (QStringList{"volume 35", "balance -100", "setURL /m/b.mp3"}));
+}
