@@ -1,0 +1,93 @@
+// What the scheduler tick does for the display and the manual playlist: the bars when asked for, the
+// clock and date around media with a picture, the progress fill, and moving the playlist on.
+#include "engine/bar_rules.h"
+#include "engine/form1.h"
+#include "engine/scheduler_rules.h"
+#include "platform/media_player.h"
+#include "platform/persistent_picture.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+void setClockVisible(Form1Controls& ui, bool visible) {
+    ui.Text11->setVisible(visible);
+    ui.Label7->setVisible(visible);
+}
+
+} // namespace
+
+void Form1::showPlayerDisplay() {
+    if (bars.redrawBars) {
+        ui.Picture1->line(0, 50, bars.progressLen, 50, QColor(0, 0, 0));
+        redrawKnobBar(ui.Picture2);
+        redrawKnobBar(ui.Picture3);
+        bars.redrawBars = false;
+    }
+    MediaPlayer& player = services_.player;
+    const int state = player.playState();
+    if (state == kPlayPlaying) {
+        // The clock panel is where a video would be seen; a medium with a picture takes it over.
+        setClockVisible(ui, player.imageSourceHeight() <= 0);
+    } else if (state == kPlayMediaEnded || state == kPlayReady || state == kPlayStopped) {
+        setClockVisible(ui, true);
+    }
+}
+
+void Form1::drawProgressFromPlayer() {
+    MediaPlayer& player = services_.player;
+    // A drag shows its own position until the release.
+    if (bars.progressDragging || player.playState() != kPlayPlaying) {
+        return;
+    }
+    bars.progressPos = progressForPosition(player.currentPosition(), player.duration(), bars.progressLen);
+    DrawProgress(false);
+}
+
+void Form1::PlaylistStep() {
+    PlaybackState& p = playback;
+    if (services_.player.playState() != kPlayStopped) {
+        return;
+    }
+    setWindowTitle(module.mainCaption);
+    ResetProgress();
+    if (p.playlistPos < p.playlistCount) {
+        ++p.playlistPos;
+        startPlaylistEntry();
+    } else if (p.playlistPos == p.playlistCount && p.loopPlay && !p.playlistStopped) {
+        p.playlistPos = 1;
+        startPlaylistEntry();
+    } else {
+        // The last entry has played, the stop button was pressed, or the position lies past the end;
+        // in every case the playlist is over and the schedule takes the player back.
+        endPlaylist();
+    }
+}
+
+void Form1::startPlaylistEntry() {
+    PlaybackState& p = playback;
+    const QString path = p.playlist.value(p.playlistPos - 1);
+    p.lyricsLoaded = false;
+    setWindowTitle(module.mainCaption);
+    p.lyricFile = lyricFileFor(path);
+    p.lyricsLoaded = !p.lyricFile.isEmpty() && QFileInfo(p.lyricFile).isFile();
+    // The entry plays at the player's present volume: that of the volume bar or of the last item.
+    services_.player.setURL(path);
+    services_.player.play();
+}
+
+void Form1::endPlaylist() {
+    services_.player.close();
+    ui.Command4[0]->setEnabled(true);
+    ui.Command4[1]->setEnabled(false);
+    ui.Command4[2]->setEnabled(false);
+    playback.manualPlay = false;
+    playback.lyricsLoaded = false;
+    setWindowTitle(module.mainCaption);
+    if (today() == tables.editDay) {
+        PrepareNextItem(true);
+    }
+}

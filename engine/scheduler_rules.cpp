@@ -1,0 +1,81 @@
+#include "engine/scheduler_rules.h"
+
+#include "common/numbers.h"
+
+#include <cmath>
+#include <limits>
+
+std::int32_t secondOfDay(const QTime& time) {
+    return time.hour() * 3600 + time.minute() * 60 + time.second();
+}
+
+RowStart rowStartAfter(const QString& t, std::int32_t nowSeconds) {
+    const qsizetype length = t.size();
+    if (length == 0 || !t.contains(QLatin1Char(':'))) {
+        return {nowSeconds + 1, QString()};
+    }
+    const QStringView v(t);
+    if (length <= 5) {
+        // H:MM or HH:MM (and shorter hand-made texts): hours before the last three characters.
+        const double hours = leadingNumber(v.left(std::max<qsizetype>(0, length - 3)));
+        const double minutes = leadingNumber(v.right(2));
+        return {roundToInt32(hours * 3600 + minutes * 60), t + QStringLiteral(":00")};
+    }
+    const double hours = leadingNumber(v.left(length - 6));
+    const double minutes = leadingNumber(v.mid(length - 5, 2));
+    const double seconds = leadingNumber(v.right(2));
+    return {roundToInt32(seconds + minutes * 60 + hours * 3600), t};
+}
+
+std::int32_t elapsedSince(std::int32_t itemStart, std::int32_t nowSeconds) {
+    const std::int32_t elapsed = nowSeconds - itemStart;
+    return elapsed < 0 ? elapsed + kSecondsPerDay : elapsed;
+}
+
+int itemDurationOf(const QString& durationColumn) {
+    return roundToInt16(leadingNumber(durationColumn.trimmed()));
+}
+
+int itemVolumeOf(const QString& volumeColumn) {
+    return roundToInt32(leadingNumber(volumeColumn.trimmed()));
+}
+
+int playCountFor(int itemDuration, double mediumSeconds) {
+    if (!(mediumSeconds > 0)) {
+        return 1;
+    }
+    const double whole = std::floor(itemDuration / mediumSeconds + 0.5);
+    const double limited = std::min(whole, static_cast<double>(std::numeric_limits<std::int16_t>::max()));
+    const int count =
+        static_cast<int>(std::max(limited, static_cast<double>(std::numeric_limits<std::int16_t>::min())));
+    return count == 0 ? 1 : count;
+}
+
+int fadedVolume(int volume) {
+    return roundToInt32(volume * 0.9);
+}
+
+QString lyricFileFor(const QString& soundPath) {
+    const qsizetype slash = soundPath.lastIndexOf(QLatin1Char('/'));
+    const qsizetype nameLength = soundPath.size() - (slash + 1);
+    if (nameLength < 3) {
+        return {};
+    }
+    return soundPath.left(soundPath.size() - 3) + QStringLiteral("lrc");
+}
+
+bool isShutdownItem(const QString& itemName) {
+    return itemName.contains(QString::fromUtf8("关闭计算机"));
+}
+
+int msUntilFirstTick(int msOfSecond) {
+    return 1000 - msOfSecond + kTickPhaseMs;
+}
+
+int nextTickDelayMs(int msOfSecond) {
+    const int offset = ((msOfSecond - kTickPhaseMs) % kTickIntervalMs + kTickIntervalMs) % kTickIntervalMs;
+    if (offset <= kTickToleranceMs) {
+        return kTickIntervalMs;
+    }
+    return kTickIntervalMs - offset;
+}

@@ -1,0 +1,264 @@
+// The bell scheduler: ten times a second it follows the day and the mute state, starts today's due row at
+// its second (or late within the catch-up window), watches it to its duration or its number of plays,
+// fades it, ends it and moves on to the next row.
+#include "common/gbk.h"
+#include "common/timetable_file.h"
+#include "engine/form1.h"
+#include "engine/next_item.h"
+#include "engine/scheduler_rules.h"
+#include "platform/clock.h"
+#include "platform/media_player.h"
+#include "platform/process_launcher.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+void Form1::startTimers() {
+    connect(ui.Timer1, &QTimer::timeout, this, &Form1::onSchedulerTimer, Qt::UniqueConnection);
+    connect(ui.Timer2, &QTimer::timeout, this, &Form1::Timer2_Timer, Qt::UniqueConnection);
+    // The first tick waits for the next full second; onSchedulerTimer then keeps every tick on that phase.
+    ui.Timer1->start(msUntilFirstTick(services_.clock.now().time().msec()));
+    ui.Timer2->start();
+}
+
+void Form1::onSchedulerTimer() {
+    Timer1_Timer();
+    // Measured after the tick's work, since the next interval counts from now. A busy system or a start
+    // of a sound that took long pushes the timer off its phase; it is put back at once.
+    const int delay = nextTickDelayMs(services_.clock.now().time().msec());
+    if (delay != kTickIntervalMs || ui.Timer1->interval() != kTickIntervalMs) {
+        ui.Timer1->start(delay);
+    }
+}
+
+void Form1::Timer1_Timer() {
+    showPlayerDisplay();
+    drawProgressFromPlayer();
+    if (playback.manualPlay) {
+        PlaylistStep();
+        return;
+    }
+    // The day and the mute state are followed even while today's table is missing, so a missing file
+    // never holds the schedule on an old day.
+    if (today() != schedule.runWeekday) {
+        schedule.rowStarted.fill(false);
+        schedule.shutdownStartedRow = 0;
+        reloadTodayForSchedule();
+        return;
+    }
+    if (schedule.muteEnded) {
+        schedule.muted = false;
+        schedule.muteEnded = false;
+        reloadTodayForSchedule();
+    }
+    if (schedule.muted || tables.todayMissing) {
+        return;
+    }
+
+    ScheduleState& s = schedule;
+    s.nowSeconds = secondOfDay(services_.clock.now().time());
+    if ((s.nextTimeText.isEmpty() || s.nowSeconds == s.nextSeconds) && s.awaitingNext) {
+        StartDueItem();
+        return;
+    }
+    if (s.nowSeconds > s.nextSeconds && s.nextRow > 1) {
+        if (s.nowSeconds >= s.nextSeconds + kLateStartWindow) {
+            s.shutdownStartedRow = 0;
+            PrepareNextItem(true);
+            return;
+        }
+        if (s.nextRow <= kMaxTimetableRows && !s.rowStarted[s.nextRow]) {
+            StartDueItem();
+            return;
+        }
+    }
+    // The row is not due in this tick: a shutdown row that comes due again may start the command again.
+    s.shutdownStartedRow = 0;
+    if (s.nowSeconds < s.prevSeconds) {
+        PrepareNextItem(true);
+        return;
+    }
+    if (s.awaitingNext) {
+        return;
+    }
+    watchPlayingItem();
+}
+
+void Form1::reloadTodayForSchedule() {
+    // Unsaved edits in the grid stay where they are: only the schedule's own table is read again.
+    if (grid.dataModified) {
+        reloadRunTable();
+        PrepareNextItem(true);
+    } else {
+        LoadTodayTimetable();
+        PrepareNextItem();
+    }
+}
+
+void Form1::reloadRunTable() {
+    tables.runTable.clear();
+    tables.runRowCount = 0;
+    const auto content =
+        readTimetableFile(timetableFilePath(services_.programFolder, today(), module.currentSet));
+    if (!content) {
+        tables.todayMissing = true;
+        return;
+    }
+    // As in the full load: today's sounds are looked for in the program's music folder.
+    const QString folderColumn = services_.programFolder + QStringLiteral("/music/");
+    int i = 0;
+    for (const TimetableRow& row : content->rows) {
+        ++i;
+        tables.runTable.row(i) = row;
+        tables.runTable.at(i, kColFolder) = folderColumn;
+    }
+    tables.todayMissing = false;
+    tables.runRowCount = i;
+}
+
+void Form1::StartDueItem() {
+    const int row = schedule.nextRow;
+    // An empty table still names row 1 as next; there is nothing to start then.
+    if (row < 1 || row > tables.runRowCount) {
+        return;
+    }
+    if (isShutdownItem(tables.runTable.at(row, kColName))) {
+        // The row stays due for the rest of its second and its catch-up window; one start is enough.
+        if (schedule.shutdownStartedRow != row) {
+            schedule.shutdownStartedRow = row;
+            if (!services_.launcher.startDetached(shutdownCommand.program, shutdownCommand.arguments)) {
+                qWarning("shutdown command \"%s\" could not be started", qPrintable(shutdownCommand.program));
+            }
+        }
+        return;
+    }
+    schedule.itemStart = schedule.nowSeconds;
+    schedule.itemStopped = false;
+    playback.lyricsLoaded = false;
+    setWindowTitle(module.mainCaption);
+    // The lyric lines themselves are read by the lyrics caption, which looks at these two.
+    playback.lyricFile = lyricFileFor(schedule.nextFile);
+    playback.lyricsLoaded = !playback.lyricFile.isEmpty() && QFileInfo(playback.lyricFile).isFile();
+
+    MediaPlayer& player = services_.player;
+    if (player.playState() == kPlayPlaying) {
+        player.stop();
+    }
+    // The volume is set before the start so that the first samples already have the row's volume and
+    // not what the last fade left.
+    player.setVolume(itemVolumeOf(tables.runTable.at(row, kColVolume)));
+    player.setURL(schedule.nextFile);
+    player.play();
+    schedule.playsStarted = 1;
+    schedule.awaitingNext = false;
+    schedule.rowStarted[row] = true;
+    bars.redrawBars = true;
+    ui.Command4[1]->setEnabled(true);
+    ui.Command4[2]->setEnabled(true);
+}
+
+void Form1::watchPlayingItem() {
+    ScheduleState& s = schedule;
+    MediaPlayer& player = services_.player;
+    const double d = player.duration();
+    // A medium whose length is not known yet is not judged; a stopped row ends even then.
+    if (d == 0 && !s.itemStopped) {
+        return;
+    }
+    s.elapsedSeconds = elapsedSince(s.itemStart, s.nowSeconds);
+    s.itemDuration = itemDurationOf(tables.runTable.at(s.nextRow, kColDuration));
+    s.playCount = playCountFor(s.itemDuration, d);
+
+    if (s.itemDuration <= 0) {
+        // Duration 0 plays once to the end; a negative one never ends by itself, only by the stop button.
+        const bool ended = s.itemDuration == 0 && player.playState() == kPlayStopped;
+        if (ended || s.itemStopped) {
+            EndCurrentItem();
+            followScheduleInGrid();
+        }
+        return;
+    }
+    if (s.playsStarted > s.playCount) {
+        EndCurrentItem();
+    } else if (s.nextTimed) {
+        if (s.itemStopped) {
+            EndCurrentItem();
+        } else if (s.elapsedSeconds < s.itemDuration) {
+            if (player.playState() == kPlayStopped) {
+                restartPlayingSound();
+            }
+            if (s.itemDuration - s.elapsedSeconds < kFadeSeconds) {
+                player.setVolume(fadedVolume(player.volume()));
+            }
+        } else {
+            s.playsStarted = s.playCount + 1;
+        }
+    } else if (player.playState() == kPlayStopped) {
+        // Whole plays: a stop by hand counts as the end of the play that ran.
+        if (s.playsStarted < s.playCount) {
+            s.itemStopped = false;
+            restartPlayingSound();
+            ++s.playsStarted;
+        } else {
+            s.playsStarted = s.playCount + 1;
+        }
+    }
+
+    followScheduleInGrid();
+}
+
+void Form1::followScheduleInGrid() {
+    if (today() == tables.editDay && !grid.dataModified) {
+        grid.topRow = grid.schedTopRow;
+        grid.cursorRow = schedule.nextRow;
+        RefreshGrid();
+    }
+}
+
+void Form1::restartPlayingSound() {
+    services_.player.play();
+    ResetProgress();
+    ui.Command4[1]->setEnabled(true);
+    ui.Command4[2]->setEnabled(true);
+}
+
+void Form1::EndCurrentItem() {
+    ScheduleState& s = schedule;
+    MediaPlayer& player = services_.player;
+    player.stop();
+    player.close();
+    ui.Command4[1]->setText(QString::fromUtf8("暂停"));
+    s.prevSeconds = s.nextSeconds;
+    s.awaitingNext = true;
+    s.itemStopped = false;
+    ResetProgress();
+
+    ++s.nextRow;
+    if (s.nextRow > 10) {
+        ++grid.schedTopRow;
+    }
+    if (s.nextRow > tables.runRowCount) {
+        s.nextRow = 1;
+        grid.schedTopRow = 1;
+    }
+    const TimetableRow& row = tables.runTable.row(s.nextRow);
+    const RowStart start = rowStartAfter(row[kColStart], s.nowSeconds);
+    s.nextSeconds = start.seconds;
+    s.nextTimeText = start.timeText;
+    s.nextFile = row[kColFolder] + row[kColFile];
+    if (QFileInfo(s.nextFile).isFile()) {
+        setStatusLine(status.statusText, 9);
+    } else {
+        setStatusLine(QString::fromUtf8("当前要播放的声音文件不存在，无法播放，请重新设置！"), 15);
+    }
+    const QByteArray firstChar = gbk::encode(row[kColFile].left(1));
+    s.nextFirstChar = firstChar.isEmpty() ? 0 : static_cast<unsigned char>(firstChar[0]);
+    s.nextTimed = isTimedFileName(row[kColFile]);
+
+    playback.lyricsLoaded = false;
+    setWindowTitle(module.mainCaption);
+    ui.Command4[1]->setEnabled(false);
+    ui.Command4[2]->setEnabled(false);
+}

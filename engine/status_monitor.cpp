@@ -1,0 +1,144 @@
+// The window's slow heartbeat, every 500 ms: the mute state, the unlock after a granted password, the
+// date and clock, the marquee, the highlight of an edited table and the resync when a row's time comes.
+#include "common/weekday.h"
+#include "engine/form1.h"
+#include "engine/palette.h"
+#include "platform/clock.h"
+#include "platform/media_player.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+
+namespace {
+
+// The clock in the system's own time format, with seconds but without a time zone.
+QString clockText(const QTime& time) {
+    QString format = QLocale::system().timeFormat(QLocale::LongFormat);
+    format.remove(QLatin1Char('t'));
+    return QLocale::system().toString(time, format.trimmed());
+}
+
+void setTextIfChanged(QWidget* widget, const QString& text) {
+    if (auto* label = qobject_cast<QLabel*>(widget); label != nullptr && label->text() != text) {
+        label->setText(text);
+    } else if (auto* box = qobject_cast<QLineEdit*>(widget); box != nullptr && box->text() != text) {
+        box->setText(text);
+    }
+}
+
+QString muteStatusText(const QString& editDayLabel) {
+    return QString::fromUtf8("系统处于静音状态，您现在已选择修改%1的设置！保存数据后生效！")
+        .arg(editDayLabel);
+}
+
+} // namespace
+
+void Form1::Timer2_Timer() {
+    const QDateTime now = services_.clock.now();
+    const int todayNumber = weekdayNumber(now.date());
+    module.nowStamp = minuteStampOf(now);
+    checkMute(now, todayNumber);
+    if (module.justUnlocked) {
+        applyUnlock();
+    }
+
+    setTextIfChanged(ui.Label7, dateCaption());
+    setTextIfChanged(ui.Text11, clockText(now.time()));
+    stepMarquee();
+
+    if (tables.editDay == todayNumber && grid.dataModified && !grid.highlightCleared) {
+        // The highlight marks the next row of the saved table; in an edited one it may point anywhere.
+        for (int k = 1; k <= 10; ++k) {
+            setBackColour(ui.Text[k][0], paletteColour(15));
+        }
+        grid.highlightCleared = true;
+    }
+
+    resyncOnRowTime(now.time());
+}
+
+void Form1::checkMute(const QDateTime& now, int todayNumber) {
+    const bool silentDay = module.muteWeekday[todayNumber] == 1;
+    // The period is judged on real calendar dates; nowStamp keeps the stored stamps' own formula.
+    const bool inPeriod = module.mute.contains(now);
+    if (!schedule.muted && (inPeriod || silentDay)) {
+        MediaPlayer& player = services_.player;
+        // Music the user started by hand goes on; only the timetable falls silent.
+        if (player.playState() == kPlayPlaying && !playback.manualPlay) {
+            player.stop();
+            player.close();
+        }
+        schedule.muted = true;
+        status.statusText = muteStatusText(ui.Label3[std::clamp(tables.editDay, 1, 7) - 1]->text());
+        setAutoSizedText(ui.Label5, status.statusText);
+    }
+    // The scheduler's next tick ends the mute state and picks up the schedule again.
+    if (schedule.muted && !inPeriod && !silentDay) {
+        schedule.muteEnded = true;
+    }
+}
+
+void Form1::applyUnlock() {
+    const QString editDayLabel = ui.Label3[std::clamp(tables.editDay, 1, 7) - 1]->text();
+    QString text;
+    if (!tables.todayMissing) {
+        // While locked the weekday labels are disabled, so the edited day is today here.
+        text = QString::fromUtf8("系统正在按%1的设置运行，您现在可修改%2的设置！保存数据后生效！")
+                   .arg(editDayLabel, editDayLabel);
+    } else {
+        text =
+            QString::fromUtf8("您现在可对%1的设置进行输入！输入完成后保存数据立即生效！").arg(editDayLabel);
+    }
+    if (schedule.muted) {
+        text = muteStatusText(editDayLabel);
+    }
+    status.statusText = text;
+    setAutoSizedText(ui.Label5, text);
+    unlockEditingControls();
+    module.justUnlocked = false;
+    status.editEnabled = true;
+}
+
+void Form1::stepMarquee() {
+    static const QString kText = QString::fromUtf8("关注更多澄枫软件…");
+    StatusState& st = status;
+    ++st.marqueeStep;
+    st.marqueePhase = st.marqueeStep <= 9 ? 1 : 2;
+    const int bright = st.marqueePhase == 1 ? st.marqueeStep : st.marqueeStep - 9;
+    const QColor others = paletteColour(st.marqueePhase == 1 ? 3 : 2);
+    for (int k = 1; k <= 9; ++k) {
+        QLabel* letter = ui.Label4[k - 1];
+        const QColor colour = k == bright ? paletteColour(st.marqueeColour + 10) : others;
+        if (textColour(letter) != colour) {
+            setTextColour(letter, colour);
+        }
+        if (letter->text() != kText.mid(k - 1, 1)) {
+            setAutoSizedText(letter, kText.mid(k - 1, 1));
+        }
+    }
+    if (st.marqueeStep == 18) {
+        st.marqueeStep = 0;
+        ++st.marqueeColour;
+        if (st.marqueeColour == 6) {
+            st.marqueeColour = 0;
+        }
+    }
+}
+
+void Form1::resyncOnRowTime(const QTime& now) {
+    status.nowHourMinute = QStringLiteral("%1:%2").arg(now.hour()).arg(now.minute(), 2, 10, QLatin1Char('0'));
+    status.nowHourMinuteSecond =
+        status.nowHourMinute + QStringLiteral(":%1").arg(now.second(), 2, 10, QLatin1Char('0'));
+    // A later row whose time has come, while the scheduler still looks at an earlier one (a long item
+    // still plays), takes over: the scan resyncs and the scheduler starts it.
+    for (int i = 1; i <= tables.runRowCount && i <= kMaxTimetableRows; ++i) {
+        const QString& t = tables.runTable.at(i, kColStart);
+        if (t == status.nowHourMinuteSecond || t == status.nowHourMinute) {
+            if (i > schedule.nextRow) {
+                PrepareNextItem(true);
+            }
+            return;
+        }
+    }
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// A program and its arguments, started without a shell.
+struct CommandLine {
+    QString program;
+    QStringList arguments;
+    bool operator==(const CommandLine&) const = default;
+};
+
+// Settings of the main program that a school's administrator may change by hand. They live in
+// $XDG_CONFIG_HOME/belvora/belvora.conf (INI form); the program only reads the file.
+struct ProgramOptions {
+    // What the shutdown item runs: key shutdown/command, a command line split as a shell would split
+    // it but never given to one.
+    CommandLine shutdownCommand = defaultShutdownCommand();
+
+    static CommandLine defaultShutdownCommand();
+};
+
+// The options file's path.
+QString programOptionsPath();
+// Reads the options; a missing file, a missing key or a command that splits into nothing gives the
+// default for it.
+ProgramOptions readProgramOptions(const QString& path);

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "tests/fixtures/form_fixture.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <vector>
+
+// A main window on Monday 9 March 2026 whose scheduler is driven tick by tick: the fake clock and the
+// fake player move on together, 100 ms a tick unless a test says otherwise.
+struct SchedulerFixture : FormFixture {
+    static constexpr int kMonday = 2;
+
+    static TimetableRow row(const char* name, const char* time, const char* file, const char* duration,
+                            const char* volume = "80") {
+        return {QString::fromUtf8(name),     QString::fromUtf8(time),   QString::fromUtf8(file),
+                QString::fromUtf8(duration), QString::fromUtf8(volume), QStringLiteral("C:\\zv\\music\\")};
+    }
+
+    QString music(const QString& name) const { return folder.file(QStringLiteral("music/") + name); }
+    // A sound file in the music folder that the fake player plays for the given seconds.
+    void addSound(const QString& name, double seconds) {
+        folder.write(QStringLiteral("music/") + name, "RIFF");
+        player.setDuration(music(name), seconds);
+    }
+    void writeDay(int weekday, const std::vector<TimetableRow>& rows) {
+        writeTimetable(weekday, 0, QStringLiteral("C:\\zv\\music"), rows);
+    }
+    void writeToday(const std::vector<TimetableRow>& rows) { writeDay(kMonday, rows); }
+
+    static QDateTime monday(const QTime& t) { return QDateTime(QDate(2026, 3, 9), t); }
+    void loadAt(const QTime& t) {
+        clock.set(monday(t));
+        ASSERT_TRUE(load());
+    }
+    Form1& w() { return *form; }
+
+    // One scheduler tick after the clock and the player have moved on by ms.
+    void step(int ms = 100) {
+        clock.advanceMs(ms);
+        player.advance(ms / 1000.0);
+        form->Timer1_Timer();
+    }
+    // Ticks until the clock reads `until` (on the same day).
+    void runUntil(const QTime& until, int ms = 100) {
+        const QDateTime end(clock.now().date(), until);
+        while (clock.now().addMSecs(ms) <= end) {
+            step(ms);
+        }
+    }
+    void runFor(double seconds, int ms = 100) {
+        for (int i = 0; i < static_cast<int>(seconds * 1000 / ms + 0.5); ++i) {
+            step(ms);
+        }
+    }
+
+    int count(const QString& call) const { return static_cast<int>(player.calls.count(call)); }
+    // The volumes the scheduler gave the player, in order.
+    std::vector<int> volumes() const {
+        std::vector<int> v;
+        for (const QString& c : player.calls) {
+            if (c.startsWith(QStringLiteral("volume "))) {
+                v.push_back(c.mid(7).toInt());
+            }
+        }
+        return v;
+    }
+};

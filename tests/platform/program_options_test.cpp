@@ -1,0 +1,43 @@
+#include "platform/program_options.h"
+#include "tests/fixtures/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ProgramOptions, TheShutdownCommandIsReadAndSplitWithoutAShell) {
+    struct Case {
+        const char* file; // nullptr: no options file at all
+        CommandLine command;
+    } cases[] = {
+        {nullptr, {"systemctl", {"poweroff"}}},
+        {"[other]\nkey=1\n", {"systemctl", {"poweroff"}}},
+        {"[shutdown]\ncommand=\n", {"systemctl", {"poweroff"}}},
+        {"[shutdown]\ncommand=/usr/sbin/shutdown -h now\n", {"/usr/sbin/shutdown", {"-h", "now"}}},
+        {"[shutdown]\ncommand=\"\\\"/opt/school tools/off\\\" --now\"\n",
+         {"/opt/school tools/off", {"--now"}}},
+        // Shell syntax is no syntax here: it reaches the program as plain words.
+        {"[shutdown]\ncommand=\"poweroff; rm -rf /tmp/x\"\n", {"poweroff;", {"rm", "-rf", "/tmp/x"}}},
+        {"[shutdown]\ncommand=sudo /sbin/poweroff a,b\n", {"sudo", {"/sbin/poweroff", "a,b"}}},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        const QString path = folder.file("belvora/belvora.conf");
+        if (c.file != nullptr) {
+            folder.write("belvora/belvora.conf", c.file);
+        }
+        EXPECT_EQ(readProgramOptions(path).shutdownCommand, c.command) << (c.file ? c.file : "(no file)");
+        // Reading never writes the file, nor creates it.
+        EXPECT_EQ(folder.exists("belvora/belvora.conf"), c.file != nullptr);
+        if (c.file != nullptr) {
+            EXPECT_EQ(folder.read("belvora/belvora.conf"), QByteArray(c.file));
+        }
+    }
+}
+
+TEST(ProgramOptions, TheFileLivesInTheUsersConfigFolder) {
+    qputenv("XDG_CONFIG_HOME", "/tmp/belvora-config-test");
+    EXPECT_EQ(programOptionsPath(), "/tmp/belvora-config-test/belvora/belvora.conf");
+}
+
+} // namespace
