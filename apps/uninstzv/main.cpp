@@ -1,0 +1,16 @@
+#include "installer/setup_services.h"
+#include "installer/shell_links.h"
+#include "installer/uninstall.h"
+#include "platform/messages.h"
+
+#include <QApplication>
+#include <QStyleFactory>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("uninstzv"));
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QtMessages messages;
+    return setup::RunUninstaller(messages, QApplication::applicationDirPath(), setup::systemLinkFolders(),
+                                 setup::systemMainProgramRunning());
+}

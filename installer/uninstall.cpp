@@ -1,0 +1,93 @@
+#include "installer/uninstall.h"
+
+#include "installer/install_names.h"
+#include "platform/messages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace setup {
+
+bool looksLikeInstallation(const QString& folder) {
+    const QDir dir(folder);
+    return QFileInfo(dir.filePath(kProgramName)).isFile() && QFileInfo(dir.filePath(kSettingsName)).isFile();
+}
+
+namespace {
+
+void removeEntry(const QString& path, QStringList& notRemoved) {
+    if (QFileInfo(path).isSymLink() || QFileInfo::exists(path)) {
+        if (!QFile::remove(path)) {
+            notRemoved << path;
+        }
+    }
+}
+
+} // namespace
+
+QStringList removeInstallation(const QString& programFolder, const LinkFolders& folders) {
+    QStringList notRemoved;
+    const QString group = QString::fromUtf8(kGroupName);
+    removeEntry(groupLinkPath(folders, group, QString::fromUtf8(kProgramLinkName)), notRemoved);
+    removeEntry(groupLinkPath(folders, group, QString::fromUtf8(kUninstallLinkName)), notRemoved);
+    // The group goes only when nothing else was put into it.
+    QDir().rmdir(groupFolderPath(folders, group));
+    removeEntry(desktopLinkPath(folders, QString::fromUtf8(kDesktopLinkName)), notRemoved);
+    removeEntry(autostartEntryPath(folders), notRemoved);
+
+    // Only what the installation and the program put there goes; the folder itself goes when that
+    // leaves it empty, so files of the user's own in it are kept.
+    const QDir program(programFolder);
+    for (const char* name :
+         {kProgramName, kUninstallerName, kHelpFileName, kIconName, kSettingsName, "jyshj.txt"}) {
+        removeEntry(program.filePath(QString::fromUtf8(name)), notRemoved);
+    }
+    const QDir table(program.filePath(kTableFolderName));
+    for (const QString& name : table.entryList({QStringLiteral("zvfil*.txt")}, QDir::Files | QDir::Hidden)) {
+        removeEntry(table.filePath(name), notRemoved);
+    }
+    program.rmdir(kTableFolderName);
+    QDir music(program.filePath(kMusicFolderName));
+    if (music.exists() && !music.removeRecursively()) {
+        notRemoved << music.path();
+    }
+    program.rmdir(programFolder);
+    return notRemoved;
+}
+
+int RunUninstaller(Messages& messages, const QString& programFolder, const LinkFolders& folders,
+                   bool mainProgramRunning) {
+    const QString title = QString::fromUtf8("操作提示");
+    if (!looksLikeInstallation(programFolder)) {
+        messages.show({QString::fromUtf8("“%1”中没有安装《Belvora》，未删除任何文件。").arg(programFolder),
+                       title, MessageIcon::Critical, MessageButtons::Ok, MessageAnswer::Ok});
+        return 1;
+    }
+    const MessageAnswer answer = messages.show(
+        {QString::fromUtf8("确实要卸载《Belvora》吗？\n安装目录“%1”中的程序、作息时间表和音乐文件将被删除，"
+                           "如需保留请先备份。")
+             .arg(programFolder),
+         title, MessageIcon::Question, MessageButtons::YesNo, MessageAnswer::No});
+    if (answer != MessageAnswer::Yes) {
+        return 0;
+    }
+    // A running program would write its files back into the folder being removed.
+    if (mainProgramRunning) {
+        messages.show({QString::fromUtf8("检测到要卸载的软件正在运行，请先关闭再进行卸载！"), title,
+                       MessageIcon::Critical, MessageButtons::Ok, MessageAnswer::Ok});
+        return 1;
+    }
+    const QStringList notRemoved = removeInstallation(programFolder, folders);
+    if (!notRemoved.isEmpty()) {
+        messages.show({QString::fromUtf8("卸载未完成，以下文件或文件夹未能删除：\n%1")
+                           .arg(notRemoved.join(QLatin1Char('\n'))),
+                       title, MessageIcon::Critical, MessageButtons::Ok, MessageAnswer::Ok});
+        return 1;
+    }
+    messages.show({QString::fromUtf8("《Belvora》已从您的电脑中卸载。"), title, MessageIcon::Information,
+                   MessageButtons::Ok, MessageAnswer::Ok});
+    return 0;
+}
+
+} // namespace setup
