@@ -96,11 +96,10 @@ public:
     void lockEditingControls();
     void unlockEditingControls();
 
-    // Timers: the scheduler (100 ms), the status, mute and clock monitor (500 ms) and the lyrics caption
-    // (100 ms). Public so that tests drive them with a fake clock instead of waiting.
+    // Timers: the scheduler (100 ms) and the status, mute and clock monitor (500 ms). Public so that tests
+    // drive them with a fake clock instead of waiting.
     void Timer1_Timer();
     void Timer2_Timer();
-    void Timer3_Timer();
     // Starts the timers; the scheduler's ticks are phased to fall just after each full second.
     void startTimers();
 

@@ -97,27 +97,6 @@ void Form1::reloadTodayForSchedule() {
     }
 }
 
-void Form1::reloadRunTable() {
-    tables.runTable.clear();
-    tables.runRowCount = 0;
-    const auto content =
-        readTimetableFile(timetableFilePath(services_.programFolder, today(), module.currentSet));
-    if (!content) {
-        tables.todayMissing = true;
-        return;
-    }
-    // As in the full load: today's sounds are looked for in the program's music folder.
-    const QString folderColumn = services_.programFolder + QStringLiteral("/music/");
-    int i = 0;
-    for (const TimetableRow& row : content->rows) {
-        ++i;
-        tables.runTable.row(i) = row;
-        tables.runTable.at(i, kColFolder) = folderColumn;
-    }
-    tables.todayMissing = false;
-    tables.runRowCount = i;
-}
-
 void Form1::StartDueItem() {
     const int row = schedule.nextRow;
     // An empty table still names row 1 as next; there is nothing to start then.

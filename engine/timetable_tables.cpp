@@ -12,31 +12,41 @@
 void Form1::LoadTodayTimetable() {
     tables.editDay = today();
     tables.editFile = timetableFilePath(services_.programFolder, tables.editDay, module.currentSet);
-    tables.runRowCount = 0;
     tables.rowCount = 0;
     tables.editTable.clear();
+    reloadRunTable();
+    if (tables.todayMissing) {
+        return;
+    }
+    tables.musicFolder = services_.programFolder + QStringLiteral("/music");
+    openFileDialog.initDir = tables.musicFolder;
+    ui.File1->setPath(tables.musicFolder);
+    for (int i = 1; i <= tables.runRowCount; ++i) {
+        tables.editTable.row(i) = tables.runTable.row(i);
+    }
+    tables.rowCount = tables.runRowCount;
+}
+
+void Form1::reloadRunTable() {
     tables.runTable.clear();
-    const auto content = readTimetableFile(tables.editFile);
+    tables.runRowCount = 0;
+    const auto content =
+        readTimetableFile(timetableFilePath(services_.programFolder, today(), module.currentSet));
     if (!content) {
         tables.todayMissing = true;
         return;
     }
     // Today's sounds are always looked for in the program's music folder, whatever the file names: files
     // copied from another installation keep working.
-    tables.musicFolder = services_.programFolder + QStringLiteral("/music");
-    openFileDialog.initDir = tables.musicFolder;
-    ui.File1->setPath(tables.musicFolder);
-    const QString folderColumn = tables.musicFolder + QLatin1Char('/');
+    const QString folderColumn = services_.programFolder + QStringLiteral("/music/");
     int i = 0;
     for (const TimetableRow& row : content->rows) {
         ++i;
-        tables.editTable.row(i) = row;
-        tables.editTable.at(i, kColFolder) = folderColumn;
-        tables.runTable.row(i) = tables.editTable.row(i);
+        tables.runTable.row(i) = row;
+        tables.runTable.at(i, kColFolder) = folderColumn;
     }
     tables.todayMissing = false;
     tables.runRowCount = i;
-    tables.rowCount = i;
 }
 
 void Form1::LoadEditedTimetable() {
