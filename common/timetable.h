@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <array>
+#include <vector>
 
 // Column order of a timetable row.
 enum TimetableColumn {
@@ -28,6 +29,9 @@ public:
 
     // Empties rows 1..150.
     void clear();
+    // Puts rows into rows 1.. (never past 150) and returns how many; a non-empty folderColumn takes the
+    // place of every row's stored folder.
+    int fill(const std::vector<TimetableRow>& rows, const QString& folderColumn = QString());
     // The last row 1..150 with text in any of columns 0..4, or 0; the folder column does not count.
     int usedRows() const;
 

@@ -168,7 +168,11 @@ private:
     // A label sized to its text: its size in units comes from the text's size in its font.
     void placeAutoSized(QLabel* label, double left, double top);
     QString dateCaption() const;
-    void paintBars();
+    // Takes the row that comes next: its sound file, the status line that says whether the file is there,
+    // and whether it plays for its duration or whole.
+    void describeNextRow(const TimetableRow& row);
+    // The lyrics file beside a sound that starts, and whether there is one.
+    void pickLyricsFor(const QString& soundPath);
 
     // Hands the bars' mouse events to the Picture handlers.
     void connectBars();

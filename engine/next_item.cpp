@@ -43,12 +43,17 @@ NextItemScan scanNextItem(const Timetable& table, int rowCount, std::int32_t now
     return scan;
 }
 
-bool isTimedFileName(const QString& fileName) {
-    if (fileName.isEmpty()) {
-        return true;
-    }
+int firstCharCode(const QString& fileName) {
     const QByteArray first = gbk::encode(fileName.left(1));
-    const int code = first.size() == 1 ? static_cast<unsigned char>(first[0]) : 256;
+    if (first.isEmpty()) {
+        return 0;
+    }
+    const int lead = static_cast<unsigned char>(first[0]);
+    return first.size() == 1 ? lead : lead * 256 + static_cast<unsigned char>(first[1]);
+}
+
+bool isTimedFileName(const QString& fileName) {
+    const int code = firstCharCode(fileName);
     return code < 70 || code > 74;
 }
 
@@ -74,6 +79,18 @@ QString composeStatusText(const StatusInputs& in) {
 
 QString withSeconds(const QString& timeText) {
     return timeText.size() > 5 ? timeText : timeText + QStringLiteral(":00");
+}
+
+void Form1::describeNextRow(const TimetableRow& row) {
+    schedule.nextFile = row[kColFolder] + row[kColFile];
+    // With no row to play there is no missing sound to warn about.
+    if (tables.runRowCount == 0 || QFileInfo(schedule.nextFile).isFile()) {
+        setStatusLine(status.statusText, 9);
+    } else {
+        setStatusLine(QString::fromUtf8("当前要播放的声音文件不存在，无法播放，请重新设置！"), 15);
+    }
+    schedule.nextFirstChar = firstCharCode(row[kColFile]);
+    schedule.nextTimed = isTimedFileName(row[kColFile]);
 }
 
 void Form1::PrepareNextItem(bool resync) {
@@ -102,16 +119,7 @@ void Form1::PrepareNextItem(bool resync) {
     const TimetableRow& row = tables.runTable.row(scan.row);
     schedule.nextTimeText = withSeconds(row[kColStart]);
     schedule.nextSeconds = scan.candidateSeconds;
-    schedule.nextFile = row[kColFolder] + row[kColFile];
-    // With no row to play there is no missing sound to warn about.
-    if (tables.runRowCount == 0 || QFileInfo(schedule.nextFile).isFile()) {
-        setStatusLine(status.statusText, 9);
-    } else {
-        setStatusLine(QString::fromUtf8("当前要播放的声音文件不存在，无法播放，请重新设置！"), 15);
-    }
-    const QByteArray firstChar = gbk::encode(row[kColFile].left(1));
-    schedule.nextFirstChar = firstChar.isEmpty() ? 0 : static_cast<unsigned char>(firstChar[0]);
-    schedule.nextTimed = isTimedFileName(row[kColFile]);
+    describeNextRow(row);
     schedule.runWeekday = todayNumber;
     for (QLabel* l : ui.Label3) {
         setTextColour(l, paletteColour(0));

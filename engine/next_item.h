@@ -20,6 +20,8 @@ struct NextItemScan {
 // The first row whose start second is now or later; rows without a time start with the row before.
 NextItemScan scanNextItem(const Timetable& table, int rowCount, std::int32_t nowSeconds);
 
+// The code of a file name's first character in GBK; 0 for an empty name, above 255 for a double-byte one.
+int firstCharCode(const QString& fileName);
 // A row plays whole (a number of times) when its file name starts with "F".."J", else for its duration.
 bool isTimedFileName(const QString& fileName);
 

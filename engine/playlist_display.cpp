@@ -6,7 +6,6 @@
 #include "platform/media_player.h"
 #include "platform/persistent_picture.h"
 
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -70,10 +69,8 @@ void Form1::PlaylistStep() {
 void Form1::startPlaylistEntry() {
     PlaybackState& p = playback;
     const QString path = p.playlist.value(p.playlistPos - 1);
-    p.lyricsLoaded = false;
     setWindowTitle(module.mainCaption);
-    p.lyricFile = lyricFileFor(path);
-    p.lyricsLoaded = !p.lyricFile.isEmpty() && QFileInfo(p.lyricFile).isFile();
+    pickLyricsFor(path);
     // The entry plays at the player's present volume: that of the volume bar or of the last item.
     services_.player.setURL(path);
     services_.player.play();

@@ -1,7 +1,6 @@
 // The bell scheduler: ten times a second it follows the day and the mute state, starts today's due row at
 // its second (or late within the catch-up window), watches it to its duration or its number of plays,
 // fades it, ends it and moves on to the next row.
-#include "common/gbk.h"
 #include "common/timetable_file.h"
 #include "engine/form1.h"
 #include "engine/next_item.h"
@@ -115,11 +114,8 @@ void Form1::StartDueItem() {
     }
     schedule.itemStart = schedule.nowSeconds;
     schedule.itemStopped = false;
-    playback.lyricsLoaded = false;
     setWindowTitle(module.mainCaption);
-    // The lyric lines themselves are read by the lyrics caption, which looks at these two.
-    playback.lyricFile = lyricFileFor(schedule.nextFile);
-    playback.lyricsLoaded = !playback.lyricFile.isEmpty() && QFileInfo(playback.lyricFile).isFile();
+    pickLyricsFor(schedule.nextFile);
 
     MediaPlayer& player = services_.player;
     if (player.playState() == kPlayPlaying) {
@@ -136,6 +132,12 @@ void Form1::StartDueItem() {
     bars.redrawBars = true;
     ui.Command4[1]->setEnabled(true);
     ui.Command4[2]->setEnabled(true);
+}
+
+void Form1::pickLyricsFor(const QString& soundPath) {
+    // The lyric lines themselves are read by the lyrics caption, which looks at these two.
+    playback.lyricFile = lyricFileFor(soundPath);
+    playback.lyricsLoaded = !playback.lyricFile.isEmpty() && QFileInfo(playback.lyricFile).isFile();
 }
 
 void Form1::watchPlayingItem() {
@@ -226,15 +228,7 @@ void Form1::EndCurrentItem() {
     const RowStart start = rowStartAfter(row[kColStart], s.nowSeconds);
     s.nextSeconds = start.seconds;
     s.nextTimeText = start.timeText;
-    s.nextFile = row[kColFolder] + row[kColFile];
-    if (QFileInfo(s.nextFile).isFile()) {
-        setStatusLine(status.statusText, 9);
-    } else {
-        setStatusLine(QString::fromUtf8("当前要播放的声音文件不存在，无法播放，请重新设置！"), 15);
-    }
-    const QByteArray firstChar = gbk::encode(row[kColFile].left(1));
-    s.nextFirstChar = firstChar.isEmpty() ? 0 : static_cast<unsigned char>(firstChar[0]);
-    s.nextTimed = isTimedFileName(row[kColFile]);
+    describeNextRow(row);
 
     playback.lyricsLoaded = false;
     setWindowTitle(module.mainCaption);

@@ -38,15 +38,9 @@ void Form1::reloadRunTable() {
     }
     // Today's sounds are always looked for in the program's music folder, whatever the file names: files
     // copied from another installation keep working.
-    const QString folderColumn = services_.programFolder + QStringLiteral("/music/");
-    int i = 0;
-    for (const TimetableRow& row : content->rows) {
-        ++i;
-        tables.runTable.row(i) = row;
-        tables.runTable.at(i, kColFolder) = folderColumn;
-    }
+    tables.runRowCount =
+        tables.runTable.fill(content->rows, services_.programFolder + QStringLiteral("/music/"));
     tables.todayMissing = false;
-    tables.runRowCount = i;
 }
 
 void Form1::LoadEditedTimetable() {
@@ -63,11 +57,7 @@ void Form1::LoadEditedTimetable() {
         if (!QDir(tables.musicFolder).exists()) {
             tables.musicFolder = services_.programFolder + QStringLiteral("/music");
         }
-        int i = 0;
-        for (const TimetableRow& row : content->rows) {
-            tables.editTable.row(++i) = row;
-        }
-        tables.rowCount = i;
+        tables.rowCount = tables.editTable.fill(content->rows);
     } else {
         tables.rowCount = 0;
     }

@@ -178,13 +178,7 @@ void SetAndWeekdayChoice::LoadChosenTimetable() {
         // Sounds are looked for in this program's music folder, whatever folder the file names: files copied
         // from another installation keep working.
         t.musicFolder = w_.programFolder() + QStringLiteral("/music");
-        const QString folderColumn = t.musicFolder + QLatin1Char('/');
-        int i = 0;
-        for (const TimetableRow& row : content->rows) {
-            t.editTable.row(++i) = row;
-            t.editTable.at(i, kColFolder) = folderColumn;
-        }
-        t.rowCount = i;
+        t.rowCount = t.editTable.fill(content->rows, t.musicFolder + QLatin1Char('/'));
     } else {
         t.rowCount = 0;
     }
