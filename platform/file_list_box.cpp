@@ -79,15 +79,17 @@ bool FileListBox::selectPath(const QString& path) {
 }
 
 void FileListBox::mousePressEvent(QMouseEvent* event) {
+    // Mouse events arrive in the viewport's coordinates; MouseDown reports the list's own.
     const QPoint pos = event->position().toPoint();
+    const QPoint inList = viewport()->mapTo(this, pos);
     if (event->button() == Qt::RightButton) {
         // The right button opens the list's menu over what is selected; it selects nothing itself.
         event->accept();
-        emit MouseDown(event->button(), pos);
+        emit MouseDown(event->button(), inList);
         return;
     }
     QListWidget::mousePressEvent(event);
-    emit MouseDown(event->button(), pos);
+    emit MouseDown(event->button(), inList);
     if (event->button() == Qt::LeftButton && itemAt(pos)) {
         emit Click();
     }

@@ -33,7 +33,7 @@ signals:
     // A press of the left button on an entry, or a key that moved the focus to another entry.
     void Click();
     void DblClick();
-    // Any button pressed over the list, at a point in the list's pixels. The right button changes no
+    // Any button pressed over the list, at a point in the list's own pixels. The right button changes no
     // selection.
     void MouseDown(Qt::MouseButton button, QPoint pos);
 
