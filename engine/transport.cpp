@@ -2,11 +2,14 @@
 // manual playlist, pause and continue, stop, and insert the list's current file into the grid.
 #include "engine/form1.h"
 #include "engine/music_copy.h"
+#include "engine/palette.h"
 #include "platform/file_list_box.h"
 #include "platform/media_player.h"
 #include "platform/messages.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -15,6 +18,9 @@ namespace {
 QString u8(const char* text) {
     return QString::fromUtf8(text);
 }
+
+// The status line's colour while it warns of a missing sound.
+constexpr int kMissingSoundColour = 15;
 
 } // namespace
 
@@ -115,5 +121,11 @@ void Form1::InsertSelectedFile() {
 }
 
 void Form1::refreshNextSoundWarning() {
+    // Only a change of the warning rewrites the line; any other text the line shows stays.
+    const bool warned = textColour(ui.Label5) == paletteColour(kMissingSoundColour);
+    const bool present = tables.runRowCount == 0 || QFileInfo(schedule.nextFile).isFile();
+    if (warned == !present) {
+        return;
+    }
     describeNextRow(tables.runTable.row(schedule.nextRow));
 }

@@ -169,6 +169,13 @@ TEST(FileMenu, DeleteAsksThenMovesEachFileToTheTrashAndNamesTheFailures) {
     // The sound of the next bell may go too; the status line then says it is missing.
     deleteSelected({"bell.wav"}, MessageAnswer::Yes);
     EXPECT_EQ(w.ui.Label5->text(), u8("当前要播放的声音文件不存在，无法播放，请重新设置！"));
+    // Copied back in from elsewhere, it is there again.
+    f.addFiles("other", {"bell.wav"});
+    f.showFolder("other");
+    f.clickEntry("bell.wav");
+    f.rightClick(QPoint(5, 5));
+    f.clickItem(3);
+    EXPECT_EQ(w.ui.Label5->text(), statusBefore);
 }
 
 TEST(FileMenu, CopyAsksBeforeReplacingAndCarriesTheLyricsOfTheSameName) {
