@@ -1,5 +1,6 @@
 // The four transport buttons below the music file list and what they do: play the selected files as a
 // manual playlist, pause and continue, stop, and insert the list's current file into the grid.
+#include "common/gbk.h"
 #include "engine/form1.h"
 #include "engine/music_copy.h"
 #include "engine/palette.h"
@@ -93,6 +94,13 @@ void Form1::InsertSelectedFile() {
     const QString name = ui.File1->currentFileName();
     const int row = grid.cursorRow;
     if (name.isEmpty() || row < 1 || row > kMaxTimetableRows) {
+        return;
+    }
+    if (!gbk::canEncode(name)) {
+        // The timetable file could not hold the name: it would come back as another file's name.
+        services_.messages.show({u8("文件名“%1”含有作息表文件不能保存的字符，请改名后再插入。").arg(name),
+                                 u8("错误提示"), MessageIcon::Critical, MessageButtons::Ok,
+                                 MessageAnswer::Ok});
         return;
     }
     const QString music = services_.programFolder + QStringLiteral("/music");
