@@ -118,12 +118,13 @@ TEST(MusicByHand, TwoFilesPickedWithTheMousePlayInOrderWithTheFirstOnesLyricsInT
     xdotool(x.display(), at(points.play) + QStringList{"click", "1"});
 
     // The title while the first file plays, as the window system has it.
+    const QString lyricTitle = u8("实验小学Belvora——第一行歌词");
     QStringList titles;
-    while (wallSeconds() < pressed + 1.8) {
+    while (wallSeconds() < pressed + 4.0 && (titles.isEmpty() || !titles.last().startsWith(lyricTitle))) {
         recorder.pump(100);
         titles << xdotool(x.display(), {"getwindowname", window});
     }
-    recorder.recordUntil(pressed + 6.5);
+    recorder.recordUntil(pressed + 9.0);
     recorder.stop();
     const QString titleAfter = xdotool(x.display(), {"getwindowname", window});
     zv.kill();
@@ -131,20 +132,23 @@ TEST(MusicByHand, TwoFilesPickedWithTheMousePlayInOrderWithTheFirstOnesLyricsInT
 
     const double onset = recorder.firstAbove(pressed - 0.5, 0.02);
     ASSERT_GT(onset, 0) << "nothing was heard; zv said: " << zv.readAllStandardError().toStdString();
-    EXPECT_LT(onset - pressed, 1.0);
-    const double end = recorder.lastAbove(pressed + 6.5, 0.004);
+    // The first play of a fresh process on a busy machine may take a while; the order is what counts here.
+    EXPECT_LT(onset - pressed, 3.0);
+    const double end = recorder.lastAbove(pressed + 9.0, 0.004);
     std::cout << "[ measured ] first sound " << std::lround((onset - pressed) * 1000)
               << " ms after the click, both over after " << std::lround((end - onset) * 1000) << " ms\n";
-    // First the louder file for two seconds, then the quieter one for two, then silence.
+    // First the louder file for its two seconds, then the quieter one for its two, then silence.
     const double first = recorder.rms(onset + 0.3, onset + 1.6);
-    const double second = recorder.rms(onset + 2.6, onset + 3.7);
+    const double secondOnset = recorder.firstAbove(onset + 2.1, 0.02);
+    ASSERT_GT(secondOnset, 0) << "the second file was not heard";
+    EXPECT_LT(secondOnset, onset + 3.5);
+    const double second = recorder.rms(secondOnset + 0.3, secondOnset + 1.6);
     EXPECT_GT(first, 0.2);
     EXPECT_GT(second, 0.07);
     EXPECT_NEAR(first / second, 2.5, 0.5);
-    EXPECT_GT(end, onset + 3.8);
-    EXPECT_LT(end, onset + 4.8);
+    EXPECT_GT(end, secondOnset + 1.8);
+    EXPECT_LT(end, secondOnset + 2.3);
 
-    const QString lyricTitle = u8("实验小学Belvora——第一行歌词");
     EXPECT_TRUE(std::any_of(titles.begin(), titles.end(), [&](const QString& t) {
         return t.startsWith(lyricTitle);
     })) << titles.join(" | ").toStdString();

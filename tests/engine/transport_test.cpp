@@ -29,17 +29,6 @@ void select(F& f, const QStringList& names) {
     }
 }
 
-// Names of the files started, in order.
-QStringList started(const F& f) {
-    QStringList names;
-    for (const QString& c : f.player.calls) {
-        if (c.startsWith("setURL ")) {
-            names << c.section('/', -1);
-        }
-    }
-    return names;
-}
-
 QString caption(const F& f, const char* text) {
     return f.module.unitName + u8("Belvora——") + u8(text);
 }
@@ -72,7 +61,7 @@ TEST(PlayButton, PlaysTheSelectedFilesAsAPlaylistInListOrder) {
     EXPECT_EQ(f.player.calls, QStringList({"setURL " + f.music("a.wav"), "play"}));
 
     f.runFor(7);
-    EXPECT_EQ(started(f), QStringList({"a.wav", "c.wav"}));
+    EXPECT_EQ(f.started(), QStringList({"a.wav", "c.wav"}));
     EXPECT_FALSE(w.playback.manualPlay);
     EXPECT_TRUE(w.ui.Command4[0]->isEnabled());
 }
@@ -110,7 +99,7 @@ TEST(PlayButton, TakesThePlayerFromATimetableItemAndTheScheduleGoesOnAfterwards)
             w.tables.editDay = 4;
         }
         f.runUntil(QTime(8, 0, 5));
-        ASSERT_EQ(started(f), QStringList{"bell.wav"});
+        ASSERT_EQ(f.started(), QStringList{"bell.wav"});
         select(f, {"a.wav", "b.wav"});
         f.player.calls.clear();
         w.PlaySelection();
@@ -118,10 +107,10 @@ TEST(PlayButton, TakesThePlayerFromATimetableItemAndTheScheduleGoesOnAfterwards)
         EXPECT_TRUE(w.schedule.awaitingNext);
 
         f.runUntil(QTime(8, 0, 15));
-        EXPECT_EQ(started(f), QStringList({"a.wav", "b.wav"})) << gridShowsToday;
+        EXPECT_EQ(f.started(), QStringList({"a.wav", "b.wav"})) << gridShowsToday;
         EXPECT_FALSE(w.playback.manualPlay);
         f.runUntil(QTime(8, 0, 20, 100));
-        EXPECT_EQ(started(f), QStringList({"a.wav", "b.wav", "bell.wav"})) << gridShowsToday;
+        EXPECT_EQ(f.started(), QStringList({"a.wav", "b.wav", "bell.wav"})) << gridShowsToday;
         EXPECT_EQ(w.schedule.nextRow, 2);
     }
 }
@@ -163,14 +152,14 @@ TEST(StopButton, EndsAPlaylistAtTheNextTickWithLoopPlayOnOrOff) {
         select(f, {"a.wav", "b.wav", "c.wav"});
         w.PlaySelection();
         f.runFor(4);
-        ASSERT_EQ(started(f).last(), "b.wav");
+        ASSERT_EQ(f.started().last(), "b.wav");
         w.StopPlayback();
         EXPECT_EQ(w.playback.playlistPos, 3);
         EXPECT_TRUE(w.playback.playlistStopped);
         f.step();
         EXPECT_FALSE(w.playback.manualPlay) << loop;
         f.runFor(5);
-        EXPECT_EQ(started(f), QStringList({"a.wav", "b.wav"})) << loop;
+        EXPECT_EQ(f.started(), QStringList({"a.wav", "b.wav"})) << loop;
     }
 }
 
@@ -202,7 +191,7 @@ TEST(Lyrics, TheTitleFollowsTheSoundFromHeaderToLineAndBack) {
 
     // A sound without lyrics keeps the window's own caption.
     f.runUntil(QTime(8, 0, 21));
-    ASSERT_EQ(started(f).last(), "plain.wav");
+    ASSERT_EQ(f.started().last(), "plain.wav");
     w.Timer3_Timer();
     EXPECT_EQ(w.windowTitle(), f.module.mainCaption);
     EXPECT_FALSE(w.playback.lyricsLoaded);
@@ -316,6 +305,21 @@ TEST(InsertButton, CopiesTheSoundAndItsOwnLyricsIntoTheMusicFolder) {
     EXPECT_EQ(f.folder.read("music/a.b.mp3"), "RIFFa.b.mp3");
     EXPECT_EQ(w.tables.editTable.at(w.grid.cursorRow, kColFile), "a.b.mp3");
     EXPECT_TRUE(f.messages.shown.empty());
+}
+
+TEST(InsertButton, ANameTheTimetableFileCannotHoldIsRefused) {
+    F f;
+    f.loadAt(QTime(9, 0));
+    Form1& w = f.w();
+    showOtherFolder(f, {u8("노래.mp3")});
+    select(f, {u8("노래.mp3")});
+    w.grid.dataModified = false;
+    w.InsertSelectedFile();
+    ASSERT_EQ(f.messages.shown.size(), 1u);
+    EXPECT_EQ(f.messages.shown[0].title, u8("错误提示"));
+    EXPECT_TRUE(f.messages.shown[0].text.contains(u8("노래.mp3")));
+    EXPECT_FALSE(w.grid.dataModified);
+    EXPECT_FALSE(f.folder.exists(u8("music/노래.mp3")));
 }
 
 TEST(InsertButton, AFailedCopyIsNamedAndOnlyAPlacedSoundEntersTheGrid) {
