@@ -9,7 +9,6 @@
 #include "platform/media_player.h"
 #include "platform/process_launcher.h"
 
-#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
