@@ -4,6 +4,7 @@
 #include "common/timetable_checks.h"
 #include "engine/form1_services.h"
 #include "engine/form1_state.h"
+#include "engine/lyrics.h"
 #include "platform/program_options.h"
 
 #include <QColor>
@@ -102,6 +103,20 @@ public:
     void Timer2_Timer();
     // Starts the timers; the scheduler's ticks are phased to fall just after each full second.
     void startTimers();
+    // The lyrics caption (100 ms): the song's header, then its current lyric line, in the title.
+    void Timer3_Timer();
+    // Reads lyricFile into the lyric table; a file that cannot be read gives no lyrics.
+    void LoadLyrics();
+
+    // The transport buttons below the music file list: play the selected files as a playlist, pause and
+    // continue whatever plays, stop it, and put the list's current file into the grid's cursor row.
+    void PlaySelection();
+    void TogglePause();
+    void StopPlayback();
+    void InsertSelectedFile();
+    // After files of the music folder changed: the status line tells again whether the next item's sound
+    // file is there.
+    void refreshNextSoundWarning();
 
     // Scheduler steps.
     void StartDueItem();
@@ -148,6 +163,7 @@ public:
     PlaybackState playback;
     BarsState bars;
     OpenFileDialogState openFileDialog;
+    LyricTable lyrics;
     // What the shutdown item runs; the program sets it from its options file.
     CommandLine shutdownCommand = ProgramOptions::defaultShutdownCommand();
     // Where the hidden player would sit; kept for the layout's sake.
@@ -176,6 +192,7 @@ private:
 
     // Hands the bars' mouse events to the Picture handlers.
     void connectBars();
+    void connectTransport();
     // Clears a knob bar and draws its knob where it stands.
     void redrawKnobBar(PersistentPicture* bar);
     // The scheduler tick's parts, in the order the tick runs them.

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "platform/file_chooser.h"
+#include "platform/trash.h"
+
 #include <QString>
 #include <functional>
+#include <memory>
 
 class Clock;
 class MediaPlayer;
@@ -18,4 +22,7 @@ struct Form1Services {
     QString programFolder;
     // Ends the process; tests record the call instead.
     std::function<void()> endProgram;
+    // The music file list's open-file dialog and the desktop's trash; tests put fakes in their place.
+    std::shared_ptr<FileChooser> fileChooser = std::make_shared<QtFileChooser>();
+    std::shared_ptr<Trash> trash = std::make_shared<GioTrash>();
 };

@@ -83,6 +83,8 @@ struct PlaybackState {
     bool playlistStopped = false;
     QString lyricFile;
     bool lyricsLoaded = false;
+    // Set while the pause button has paused the player; the lyrics caption then keeps its line.
+    bool paused = false;
 };
 
 // The three hand-drawn bars; lengths and positions in the bars' own twips.

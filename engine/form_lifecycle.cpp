@@ -45,6 +45,7 @@ bool Form1::Form_Load() {
     schedule.rowStarted.fill(false);
     layOut();
     connectBars();
+    connectTransport();
     if (!module.accessGranted) {
         lockEditingControls();
     }

@@ -1,6 +1,7 @@
 // The window's size, its own scale and the place of every control, computed once at start-up.
 #include "engine/form1.h"
 #include "engine/layout_numbers.h"
+#include "engine/media_patterns.h"
 #include "engine/palette.h"
 #include "platform/file_list_box.h"
 #include "platform/fonts.h"
@@ -134,12 +135,8 @@ void Form1::layOut() {
     const QRectF f1 = units(c.File1);
     const QString music = services_.programFolder + QStringLiteral("/music");
     openFileDialog.initDir = music;
-    openFileDialog.filter =
-        u8("媒体文件（所有类型）|*.wav;*.mp3;*.mid;midi;*.rmi;*.wma;*.asf;*.wm;*.wmd;*.wmv;*.avi;"
-           "*.mpg;*.mpeg;*.mpa;*.mpe;*.mp2;*.dvr-ms;*.snd;*au;*.aif;*.aifc;*.aiff");
-    c.File1->setPattern(
-        QStringLiteral("*.wav;*.mp3;*.mid;midi;*.rmi;*.wma;*.asf;*.wm;*.wmd;*.wmv;*.avi;*.mpg;*.mpeg;"
-                       "*.mpa;*.mpe;*.mp2;*.dvr-ms;*.snd;*au;*.aif;*.aifc;*.aiff"));
+    openFileDialog.filter = u8(kMediaFilterDescription) + QLatin1Char('|') + QLatin1String(kMediaPattern);
+    c.File1->setPattern(QLatin1String(kMediaPattern));
     c.File1->setPath(music);
 
     for (int i = 0; i < 3; ++i) {

@@ -55,15 +55,6 @@ int fadedVolume(int volume) {
     return roundToInt32(volume * 0.9);
 }
 
-QString lyricFileFor(const QString& soundPath) {
-    const qsizetype slash = soundPath.lastIndexOf(QLatin1Char('/'));
-    const qsizetype nameLength = soundPath.size() - (slash + 1);
-    if (nameLength < 3) {
-        return {};
-    }
-    return soundPath.left(soundPath.size() - 3) + QStringLiteral("lrc");
-}
-
 bool isShutdownItem(const QString& itemName) {
     return itemName.contains(QString::fromUtf8("关闭计算机"));
 }

@@ -40,10 +40,6 @@ int playCountFor(int itemDuration, double mediumSeconds);
 // One step of the fade: nine tenths, to the nearest whole number with halves to even, so it settles at 4.
 int fadedVolume(int volume);
 
-// The lyrics file beside a sound: its last three characters replaced by "lrc". Empty when the file name
-// has fewer than three characters, which names no lyrics file.
-QString lyricFileFor(const QString& soundPath);
-
 // A row whose name contains "关闭计算机" shuts the computer down instead of playing a sound.
 bool isShutdownItem(const QString& itemName);
 

@@ -9,7 +9,6 @@
 #include "platform/media_player.h"
 #include "platform/process_launcher.h"
 
-#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -17,9 +16,11 @@
 void Form1::startTimers() {
     connect(ui.Timer1, &QTimer::timeout, this, &Form1::onSchedulerTimer, Qt::UniqueConnection);
     connect(ui.Timer2, &QTimer::timeout, this, &Form1::Timer2_Timer, Qt::UniqueConnection);
+    connect(ui.Timer3, &QTimer::timeout, this, &Form1::Timer3_Timer, Qt::UniqueConnection);
     // The first tick waits for the next full second; onSchedulerTimer then keeps every tick on that phase.
     ui.Timer1->start(msUntilFirstTick(services_.clock.now().time().msec()));
     ui.Timer2->start();
+    ui.Timer3->start();
 }
 
 void Form1::onSchedulerTimer() {
@@ -132,12 +133,6 @@ void Form1::StartDueItem() {
     bars.redrawBars = true;
     ui.Command4[1]->setEnabled(true);
     ui.Command4[2]->setEnabled(true);
-}
-
-void Form1::pickLyricsFor(const QString& soundPath) {
-    // The lyric lines themselves are read by the lyrics caption, which looks at these two.
-    playback.lyricFile = lyricFileFor(soundPath);
-    playback.lyricsLoaded = !playback.lyricFile.isEmpty() && QFileInfo(playback.lyricFile).isFile();
 }
 
 void Form1::watchPlayingItem() {

@@ -2,6 +2,8 @@
 
 #include "mainwindow/grid_commands.h"
 #include "mainwindow/grid_editor.h"
+#include "mainwindow/music_file_list.h"
+#include "mainwindow/popup_menu.h"
 #include "mainwindow/set_and_weekday_choice.h"
 
 class Form1;
@@ -10,9 +12,12 @@ class Form1;
 class MainWindowHandlers {
 public:
     explicit MainWindowHandlers(Form1& form)
-        : gridEditor(form), gridCommands(form), setAndWeekdayChoice(form) {}
+        : gridEditor(form), gridCommands(form), setAndWeekdayChoice(form), popupMenu(form),
+          musicFileList(form, popupMenu) {}
 
     GridEditor gridEditor;
     GridCommands gridCommands;
     SetAndWeekdayChoice setAndWeekdayChoice;
+    PopupMenu popupMenu;
+    MusicFileList musicFileList;
 };

@@ -2,6 +2,8 @@
 
 #include <QCollator>
 #include <QDir>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <algorithm>
 
 FileListBox::FileListBox(QWidget* parent) : QListWidget(parent) {
@@ -31,4 +33,79 @@ void FileListBox::refresh() {
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::sort(names.begin(), names.end(), [&](const QString& a, const QString& b) { return collator(a, b); });
     addItems(names);
+}
+
+QString FileListBox::fullPath(const QString& name) const {
+    return QDir(folder_).filePath(name);
+}
+
+QString FileListBox::currentFileName() const {
+    const QListWidgetItem* item = currentItem();
+    return item ? item->text() : QString();
+}
+
+bool FileListBox::hasSelection() const {
+    return !selectedItems().isEmpty();
+}
+
+QStringList FileListBox::selectedNames() const {
+    // selectedItems() comes in the order of selecting; the list's order is wanted.
+    QStringList names;
+    for (int i = 0; i < count(); ++i) {
+        if (item(i)->isSelected()) {
+            names << item(i)->text();
+        }
+    }
+    return names;
+}
+
+QStringList FileListBox::selectedPaths() const {
+    QStringList paths;
+    for (const QString& name : selectedNames()) {
+        paths << fullPath(name);
+    }
+    return paths;
+}
+
+bool FileListBox::selectPath(const QString& path) {
+    for (int i = 0; i < count(); ++i) {
+        if (fullPath(item(i)->text()) == path) {
+            setCurrentRow(i, QItemSelectionModel::ClearAndSelect);
+            scrollToItem(item(i));
+            return true;
+        }
+    }
+    return false;
+}
+
+void FileListBox::mousePressEvent(QMouseEvent* event) {
+    // Mouse events arrive in the viewport's coordinates; MouseDown reports the list's own.
+    const QPoint pos = event->position().toPoint();
+    const QPoint inList = viewport()->mapTo(this, pos);
+    if (event->button() == Qt::RightButton) {
+        // The right button opens the list's menu over what is selected; it selects nothing itself.
+        event->accept();
+        emit MouseDown(event->button(), inList);
+        return;
+    }
+    QListWidget::mousePressEvent(event);
+    emit MouseDown(event->button(), inList);
+    if (event->button() == Qt::LeftButton && itemAt(pos)) {
+        emit Click();
+    }
+}
+
+void FileListBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    QListWidget::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton && itemAt(event->position().toPoint())) {
+        emit DblClick();
+    }
+}
+
+void FileListBox::keyPressEvent(QKeyEvent* event) {
+    const int before = currentRow();
+    QListWidget::keyPressEvent(event);
+    if (currentRow() != before && currentRow() >= 0) {
+        emit Click();
+    }
 }

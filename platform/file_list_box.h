@@ -2,6 +2,7 @@
 
 #include <QListWidget>
 #include <QString>
+#include <QStringList>
 
 // The files of one folder that match a pattern such as "*.wav;*.mp3", sorted by name, several selectable.
 // Matching ignores case, as on the systems the timetables come from.
@@ -16,6 +17,30 @@ public:
     QString pattern() const { return pattern_; }
     // Reads the folder again.
     void refresh();
+
+    // The entry's full path: the folder and the name.
+    QString fullPath(const QString& name) const;
+    // The name of the entry that has the focus, "" when there is none.
+    QString currentFileName() const;
+    bool hasSelection() const;
+    // The selected entries, in the order of the list.
+    QStringList selectedNames() const;
+    QStringList selectedPaths() const;
+    // Makes the entry of that full path the current and only selected one; false when the list has none.
+    bool selectPath(const QString& fullPath);
+
+signals:
+    // A press of the left button on an entry, or a key that moved the focus to another entry.
+    void Click();
+    void DblClick();
+    // Any button pressed over the list, at a point in the list's own pixels. The right button changes no
+    // selection.
+    void MouseDown(Qt::MouseButton button, QPoint pos);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QString folder_;

@@ -220,14 +220,14 @@ double SinkRecorder::lastAbove(double toSecond, double threshold) const {
     return -1;
 }
 
-bool writeToneFile(const QString& path, double seconds) {
+bool writeToneFile(const QString& path, double seconds, double level) {
     constexpr int rate = 44100;
     const auto frames = static_cast<int>(seconds * rate);
     QByteArray data;
     data.reserve(frames * 4);
     for (int i = 0; i < frames; ++i) {
         const auto v =
-            static_cast<std::int16_t>(std::lround(0.5 * 32767 * std::sin(2 * M_PI * 440.0 * i / rate)));
+            static_cast<std::int16_t>(std::lround(level * 32767 * std::sin(2 * M_PI * 440.0 * i / rate)));
         for (int channel = 0; channel < 2; ++channel) {
             data.append(static_cast<char>(v & 0xff)).append(static_cast<char>((v >> 8) & 0xff));
         }

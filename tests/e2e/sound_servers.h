@@ -87,5 +87,5 @@ private:
     double startSecond_ = 1e300;
 };
 
-// A stereo 16-bit WAV file of a 440 Hz tone at half of full scale.
-bool writeToneFile(const QString& path, double seconds);
+// A stereo 16-bit WAV file of a 440 Hz tone at half of full scale (or at the level given).
+bool writeToneFile(const QString& path, double seconds, double level = 0.5);

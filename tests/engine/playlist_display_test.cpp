@@ -31,17 +31,6 @@ void startPlaylist(F& f, const QStringList& names, bool loop = false) {
     f.player.play();
 }
 
-// Names of the files started, in order.
-QStringList started(const F& f) {
-    QStringList names;
-    for (const QString& c : f.player.calls) {
-        if (c.startsWith("setURL ")) {
-            names << c.section('/', -1);
-        }
-    }
-    return names;
-}
-
 TEST(ManualPlaylist, PlaysInOrderThenHandsBackToTheSchedule) {
     struct Case {
         bool gridShowsToday;
@@ -61,7 +50,7 @@ TEST(ManualPlaylist, PlaysInOrderThenHandsBackToTheSchedule) {
         }
         startPlaylist(f, {"a.wav", "b.wav", "c.wav"});
         f.runFor(8.5); // row 2 came due meanwhile and did not start
-        EXPECT_EQ(started(f), QStringList({"a.wav", "b.wav", "c.wav"}));
+        EXPECT_EQ(f.started(), QStringList({"a.wav", "b.wav", "c.wav"}));
         EXPECT_TRUE(w.playback.manualPlay);
         for (int i = 0; i < 10 && w.playback.manualPlay; ++i) {
             f.step();
@@ -74,7 +63,7 @@ TEST(ManualPlaylist, PlaysInOrderThenHandsBackToTheSchedule) {
         EXPECT_FALSE(w.ui.Command4[2]->isEnabled());
         EXPECT_EQ(w.schedule.nextRow, c.nextRowAfter);
         f.step();
-        EXPECT_EQ(started(f).size(), c.dueRowStartsLate ? 4 : 3);
+        EXPECT_EQ(f.started().size(), c.dueRowStartsLate ? 4 : 3);
     }
 }
 
@@ -85,14 +74,14 @@ TEST(ManualPlaylist, LoopPlayStartsAgainUntilTheStopButton) {
     Form1& w = f.w();
     startPlaylist(f, {"a.wav", "b.wav", "c.wav"}, true);
     f.runFor(12.5);
-    EXPECT_EQ(started(f), QStringList({"a.wav", "b.wav", "c.wav", "a.wav", "b.wav"}));
+    EXPECT_EQ(f.started(), QStringList({"a.wav", "b.wav", "c.wav", "a.wav", "b.wav"}));
     // The stop button during b.wav: the playlist ends at the next tick, loop play or not.
     f.player.stop();
     w.playback.playlistPos = w.playback.playlistCount;
     w.playback.playlistStopped = true;
     f.step();
     EXPECT_FALSE(w.playback.manualPlay);
-    EXPECT_EQ(started(f).last(), "b.wav");
+    EXPECT_EQ(f.started().last(), "b.wav");
 }
 
 TEST(ManualPlaylist, APositionPastItsEndEndsIt) {
@@ -115,7 +104,7 @@ TEST(ManualPlaylist, ItMovesOnWhileTodaysTableIsMissing) {
     f.runFor(1);
     EXPECT_GT(f.w().bars.progressPos, 0);
     f.runFor(2.5);
-    EXPECT_EQ(started(f), QStringList({"a.wav", "b.wav"}));
+    EXPECT_EQ(f.started(), QStringList({"a.wav", "b.wav"}));
 }
 
 TEST(ProgressDisplay, FollowsThePlayerUnlessPausedOrDragged) {

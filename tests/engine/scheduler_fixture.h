@@ -55,6 +55,16 @@ struct SchedulerFixture : FormFixture {
     }
 
     int count(const QString& call) const { return static_cast<int>(player.calls.count(call)); }
+    // Names of the files started, in order.
+    QStringList started() const {
+        QStringList names;
+        for (const QString& c : player.calls) {
+            if (c.startsWith(QStringLiteral("setURL "))) {
+                names << c.section(QLatin1Char('/'), -1);
+            }
+        }
+        return names;
+    }
     // The volumes the scheduler gave the player, in order.
     std::vector<int> volumes() const {
         std::vector<int> v;

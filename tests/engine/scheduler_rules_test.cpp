@@ -75,11 +75,7 @@ TEST(SchedulerNumbers, FadeFallsByATenthAndSettlesAtFour) {
     EXPECT_EQ(fadedVolume(0), 0);
 }
 
-TEST(SchedulerNames, LyricsFileAndShutdownRow) {
-    EXPECT_EQ(lyricFileFor("/p/music/song.mp3"), "/p/music/song.lrc");
-    EXPECT_EQ(lyricFileFor("/p/music/a.b.wav"), "/p/music/a.b.lrc");
-    EXPECT_EQ(lyricFileFor("/p/music/ab"), "");
-    EXPECT_EQ(lyricFileFor("/p/music/"), "");
+TEST(SchedulerNames, ShutdownRow) {
     EXPECT_TRUE(isShutdownItem(QString::fromUtf8("下午放学关闭计算机")));
     EXPECT_TRUE(isShutdownItem(QString::fromUtf8("关闭计算机")));
     EXPECT_FALSE(isShutdownItem(QString::fromUtf8("关闭电脑")));

@@ -347,10 +347,7 @@ TEST(SchedulerTick, TheStopButtonEndsEachKindOfRowAsItsOwnRuleSays) {
         f.loadAt(QTime(0, 0, 29, 900));
         f.runFor(2.1);
         ASSERT_FALSE(f.w().schedule.awaitingNext);
-        // What the stop button does to a timetable item.
-        f.player.stop();
-        f.w().schedule.itemStart = -1000;
-        f.w().schedule.itemStopped = true;
+        f.w().StopPlayback();
         const int plays = f.count("play");
         f.step();
         EXPECT_EQ(f.w().schedule.awaitingNext, c.endsAtOnce) << c.file << " " << c.duration;
@@ -388,6 +385,8 @@ TEST(SchedulerTimers, TheTimersRunTheTicksOnTheirPhase) {
     EXPECT_EQ(f.w().ui.Timer1->interval(), 1 + kTickPhaseMs);
     EXPECT_TRUE(f.w().ui.Timer2->isActive());
     EXPECT_EQ(f.w().ui.Timer2->interval(), 500);
+    EXPECT_TRUE(f.w().ui.Timer3->isActive());
+    EXPECT_EQ(f.w().ui.Timer3->interval(), 100);
     f.clock.set(F::monday(QTime(8, 0, 0, 3)));
     QTest::qWait(50);
     EXPECT_EQ(f.count("play"), 1);

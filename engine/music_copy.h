@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Copying sound files into the music folder, from which the timetables play, with their lyrics files.
+
+struct SoundCopy {
+    // The sound lies in the music folder now (copied, or it was there as the same file already).
+    bool soundInPlace = false;
+    // Names of the files that could not be copied: the sound, or its lyrics file.
+    QStringList failed;
+};
+
+// Copies sourceFolder/name into musicFolder and, when its lyrics file lies beside it, the lyrics too; each
+// goes through a temporary file and a rename and replaces a file of its name. A file whose target is itself
+// is left alone. The lyrics are not tried when the sound could not be copied.
+SoundCopy copySoundWithLyrics(const QString& sourceFolder, const QString& name, const QString& musicFolder);
+
+// True when both paths name one existing file, whatever the spelling.
+bool isSameFile(const QString& a, const QString& b);

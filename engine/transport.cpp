@@ -1,0 +1,139 @@
+// The four transport buttons below the music file list and what they do: play the selected files as a
+// manual playlist, pause and continue, stop, and insert the list's current file into the grid.
+#include "common/gbk.h"
+#include "engine/form1.h"
+#include "engine/music_copy.h"
+#include "engine/palette.h"
+#include "platform/file_list_box.h"
+#include "platform/media_player.h"
+#include "platform/messages.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+QString u8(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+// The status line's colour while it warns of a missing sound.
+constexpr int kMissingSoundColour = 15;
+
+} // namespace
+
+void Form1::connectTransport() {
+    connect(ui.Command4[0], &QPushButton::clicked, this, &Form1::PlaySelection);
+    connect(ui.Command4[1], &QPushButton::clicked, this, &Form1::TogglePause);
+    connect(ui.Command4[2], &QPushButton::clicked, this, &Form1::StopPlayback);
+    connect(ui.Command4[3], &QPushButton::clicked, this, &Form1::InsertSelectedFile);
+}
+
+void Form1::PlaySelection() {
+    const QStringList chosen = ui.File1->selectedPaths();
+    if (chosen.isEmpty()) {
+        return;
+    }
+    ui.Command4[1]->setText(u8("暂停"));
+    playback.paused = false;
+    // A timetable item that plays is over; it is not taken up again when the playlist ends, and the
+    // schedule then goes on from the row after it.
+    if (!schedule.awaitingNext && !playback.manualPlay) {
+        EndCurrentItem();
+    }
+    playback.manualPlay = true;
+    ui.Command4[0]->setEnabled(false);
+    ui.Command4[1]->setEnabled(true);
+    ui.Command4[2]->setEnabled(true);
+
+    MediaPlayer& player = services_.player;
+    if (player.playState() == kPlayPlaying) {
+        player.stop();
+        player.close();
+    }
+    playback.playlist = chosen;
+    playback.playlistCount = static_cast<int>(chosen.size());
+    playback.playlistPos = 1;
+    pickLyricsFor(chosen.first());
+    player.setURL(chosen.first());
+    player.play();
+    PaintBarBackground(ui.Picture1, true);
+    playback.playlistStopped = false;
+}
+
+void Form1::TogglePause() {
+    // The caption says what a press does; the player's own state is not asked.
+    if (ui.Command4[1]->text() == u8("暂停")) {
+        services_.player.pause();
+        ui.Command4[1]->setText(u8("继续"));
+        playback.paused = true;
+    } else {
+        services_.player.play();
+        ui.Command4[1]->setText(u8("暂停"));
+        playback.paused = false;
+    }
+}
+
+void Form1::StopPlayback() {
+    services_.player.stop();
+    if (playback.manualPlay) {
+        // The next tick finds the player stopped at the last entry and ends the playlist, loop or not.
+        playback.playlistPos = playback.playlistCount;
+        playback.playlistStopped = true;
+    } else {
+        schedule.itemStart = -1000;
+        schedule.itemStopped = true;
+    }
+    ui.Command4[1]->setText(u8("暂停"));
+}
+
+void Form1::InsertSelectedFile() {
+    const QString name = ui.File1->currentFileName();
+    const int row = grid.cursorRow;
+    if (name.isEmpty() || row < 1 || row > kMaxTimetableRows) {
+        return;
+    }
+    if (!gbk::canEncode(name)) {
+        // The timetable file could not hold the name: it would come back as another file's name.
+        services_.messages.show({u8("文件名“%1”含有作息表文件不能保存的字符，请改名后再插入。").arg(name),
+                                 u8("错误提示"), MessageIcon::Critical, MessageButtons::Ok,
+                                 MessageAnswer::Ok});
+        return;
+    }
+    const QString music = services_.programFolder + QStringLiteral("/music");
+    // The copy comes first: the grid names the file only once it lies where the timetable plays from.
+    const SoundCopy copy = copySoundWithLyrics(ui.File1->path(), name, music);
+    refreshNextSoundWarning();
+    if (!copy.failed.isEmpty()) {
+        const QString text = copy.soundInPlace ? u8("无法把以下文件复制到音乐文件夹“%1”：\n%2")
+                                               : u8("无法把以下文件复制到音乐文件夹“%1”，没有插入：\n%2");
+        services_.messages.show(
+            {text.arg(QDir::toNativeSeparators(music), copy.failed.join(QLatin1Char('\n'))), u8("错误提示"),
+             MessageIcon::Critical, MessageButtons::Ok, MessageAnswer::Ok});
+    }
+    if (!copy.soundInPlace) {
+        return;
+    }
+    const int k = row - grid.topRow;
+    if (k >= 0 && k <= 9) {
+        tables.editTable.at(row, kColFile) = name;
+        tables.editTable.at(row, kColVolume) = QStringLiteral("100");
+        ui.Text[k + 1][kColFile]->setText(name);
+        ui.Text[k + 1][kColVolume]->setText(QStringLiteral("100"));
+    }
+    tables.editTable.at(row, kColFolder) = music + QLatin1Char('/');
+    grid.dataModified = true;
+}
+
+void Form1::refreshNextSoundWarning() {
+    // Only a change of the warning rewrites the line; any other text the line shows stays.
+    const bool warned = textColour(ui.Label5) == paletteColour(kMissingSoundColour);
+    const bool present = tables.runRowCount == 0 || QFileInfo(schedule.nextFile).isFile();
+    if (warned == !present) {
+        return;
+    }
+    describeNextRow(tables.runTable.row(schedule.nextRow));
+}

@@ -1,0 +1,97 @@
+// The music file list, its browse button and its menu, on the shown window with the mouse.
+#include "tests/mainwindow/music_list_fixture.h"
+
+namespace {
+
+QString u8(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+TEST(MusicList, ShowsTheMediaFilesOfAnyLetterCase) {
+    ListFixture f;
+    f.addFiles("music",
+               {"A.MP3", "b.Wav", "c.midi", "d.au", "e.txt", "f.MiD", "g.aU", "h.mpeg", "midi", "xau"});
+    ASSERT_TRUE(f.start());
+    EXPECT_EQ(f.entries(), QStringList({"A.MP3", "b.Wav", "c.midi", "d.au", "f.MiD", "g.aU", "h.mpeg"}));
+}
+
+TEST(MusicList, AClickArmsPlayAndInsertAndTheSelectionPlaysInListOrder) {
+    ListFixture f;
+    f.addFiles("music", {"a.wav", "b.wav", "c.wav"});
+    ASSERT_TRUE(f.start());
+    Form1& w = f.w();
+    ASSERT_FALSE(w.ui.Command4[0]->isEnabled());
+    f.clickEntry("c.wav");
+    EXPECT_TRUE(w.ui.Command4[0]->isEnabled());
+    EXPECT_TRUE(w.ui.Command4[3]->isEnabled());
+    EXPECT_FALSE(w.ui.Command4[1]->isEnabled());
+    f.clickEntry("a.wav", Qt::ControlModifier);
+    EXPECT_EQ(f.list()->selectedNames(), QStringList({"a.wav", "c.wav"}));
+    EXPECT_EQ(f.list()->currentFileName(), "a.wav");
+
+    QTest::mouseClick(w.ui.Command4[0], Qt::LeftButton);
+    EXPECT_EQ(w.playback.playlist, QStringList({f.folder.file("music/a.wav"), f.folder.file("music/c.wav")}));
+    EXPECT_EQ(f.player.URL(), f.folder.file("music/a.wav"));
+    EXPECT_FALSE(w.ui.Command4[0]->isEnabled());
+    EXPECT_TRUE(w.ui.Command4[1]->isEnabled());
+    QTest::mouseClick(w.ui.Command4[1], Qt::LeftButton);
+    EXPECT_EQ(w.ui.Command4[1]->text(), u8("继续"));
+    QTest::mouseClick(w.ui.Command4[1], Qt::LeftButton);
+    EXPECT_EQ(w.ui.Command4[1]->text(), u8("暂停"));
+    QTest::mouseClick(w.ui.Command4[2], Qt::LeftButton);
+    EXPECT_TRUE(w.playback.playlistStopped);
+}
+
+TEST(MusicList, ADoubleClickInsertsTheFileIntoTheCursorRow) {
+    ListFixture f;
+    f.addFiles("other", {"song.mp3"});
+    ASSERT_TRUE(f.start());
+    Form1& w = f.w();
+    f.focus(3, 0);
+    f.showFolder("other");
+    QTest::mouseDClick(f.list()->viewport(), Qt::LeftButton, Qt::NoModifier, f.pointOf("song.mp3"));
+    EXPECT_EQ(f.box(3, kColFile)->text(), "song.mp3");
+    EXPECT_EQ(f.box(3, kColVolume)->text(), "100");
+    EXPECT_EQ(w.tables.editTable.at(3, kColFolder), f.folder.file("music/"));
+    EXPECT_TRUE(w.grid.dataModified);
+    EXPECT_EQ(f.folder.read("music/song.mp3"), "song.mp3");
+    // The first press of the double click armed the buttons.
+    EXPECT_TRUE(w.ui.Command4[3]->isEnabled());
+}
+
+TEST(BrowseButton, MovesTheListToTheChosenFilesFolder) {
+    ListFixture f;
+    f.addFiles("other", {"a.mp3", "b.mp3"});
+    ASSERT_TRUE(f.start());
+    Form1& w = f.w();
+    const QString music = f.folder.file("music");
+
+    // Cancelled: nothing moves.
+    QTest::mouseClick(w.ui.Command1, Qt::LeftButton);
+    ASSERT_EQ(f.fileChooser->calls.size(), 1u);
+    EXPECT_EQ(f.fileChooser->calls[0].startFolder, music);
+    EXPECT_EQ(
+        f.fileChooser->calls[0].filter,
+        u8("媒体文件（所有类型）|*.wav;*.mp3;*.mid;*.midi;*.rmi;*.wma;*.asf;*.wm;*.wmd;*.wmv;*.avi;*.mpg;"
+           "*.mpeg;*.mpa;*.mpe;*.mp2;*.dvr-ms;*.snd;*.au;*.aif;*.aifc;*.aiff"));
+    EXPECT_EQ(f.list()->path(), music);
+    EXPECT_EQ(w.tables.musicFolder, music);
+
+    f.fileChooser->answers = {f.folder.file("other/b.mp3")};
+    QTest::mouseClick(w.ui.Command1, Qt::LeftButton);
+    EXPECT_EQ(f.list()->path(), f.folder.file("other"));
+    EXPECT_EQ(w.tables.musicFolder, f.folder.file("other"));
+    EXPECT_EQ(w.openFileDialog.initDir, f.folder.file("other"));
+    EXPECT_EQ(f.entries(), QStringList({"a.mp3", "b.mp3"}));
+    EXPECT_EQ(f.list()->selectedNames(), QStringList{"b.mp3"});
+    EXPECT_EQ(f.list()->currentFileName(), "b.mp3");
+
+    // A file in the root folder.
+    f.fileChooser->answers = {"/no-such-belvora-sound.mp3"};
+    QTest::mouseClick(w.ui.Command1, Qt::LeftButton);
+    EXPECT_EQ(w.tables.musicFolder, "/");
+    EXPECT_EQ(f.list()->path(), "/");
+    EXPECT_EQ(f.fileChooser->calls.back().startFolder, f.folder.file("other"));
+}
+
+} // namespace
