@@ -2,7 +2,9 @@
 
 #include "mainwindow/grid_commands.h"
 #include "mainwindow/grid_editor.h"
+#include "mainwindow/hot_areas.h"
 #include "mainwindow/set_and_weekday_choice.h"
+#include "mainwindow/window_extras.h"
 
 class Form1;
 
@@ -10,9 +12,12 @@ class Form1;
 class MainWindowHandlers {
 public:
     explicit MainWindowHandlers(Form1& form)
-        : gridEditor(form), gridCommands(form), setAndWeekdayChoice(form) {}
+        : gridEditor(form), gridCommands(form), setAndWeekdayChoice(form), windowExtras(form),
+          hotAreas(form, windowExtras) {}
 
     GridEditor gridEditor;
     GridCommands gridCommands;
     SetAndWeekdayChoice setAndWeekdayChoice;
+    WindowExtras windowExtras;
+    BackgroundHotAreas hotAreas;
 };
