@@ -249,7 +249,8 @@ void Form5::startCopy(FolderCopyPlan plan) {
     progress_->setObjectName(QStringLiteral("Progress"));
     progress_->setWindowTitle(windowTitle());
     progress_->setCancelButton(nullptr);
-    progress_->setWindowModality(Qt::WindowModal);
+    // Not modal: a modal progress dialog runs the event loop inside setValue, where the copy could end.
+    progress_->setWindowModality(Qt::NonModal);
     progress_->setMinimumDuration(0);
     progress_->setAutoClose(false);
     progress_->setAutoReset(false);
@@ -259,9 +260,9 @@ void Form5::startCopy(FolderCopyPlan plan) {
     job_ = std::make_unique<FolderCopyJob>(std::move(plan), services_.copyFile);
     connect(job_.get(), &FolderCopyJob::progress, this, [this](int done, int total) {
         if (progress_) {
+            progress_->setLabelText(u8("正在复制文件：已完成 %1 个，共 %2 个。").arg(done).arg(total));
             progress_->setMaximum(total);
             progress_->setValue(done);
-            progress_->setLabelText(u8("正在复制文件：已完成 %1 个，共 %2 个。").arg(done).arg(total));
         }
     });
     connect(job_.get(), &FolderCopyJob::finished, this, &Form5::copyFinished);
