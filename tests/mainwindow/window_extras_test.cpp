@@ -190,6 +190,12 @@ TEST(WindowExtras, TheMarqueeLettersOpenThePageOfTheirPhase) {
     }
 }
 
+TEST(WindowExtras, TheInstalledHelpPageHasTheDownloadSection) {
+    QFile page(qEnvironmentVariable("BELVORA_SOURCE_DIR") + "/resources/install/zvhelp.html");
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(page.readAll().contains("id=\"download\""));
+}
+
 TEST(WindowExtras, HoverColoursOfBackupRestoreAndBackground) {
     ExtrasFixture f;
     ASSERT_TRUE(f.startWithFakes());
