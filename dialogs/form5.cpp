@@ -2,7 +2,7 @@
 
 #include "common/shared_settings.h"
 #include "dialogs/backup_folder.h"
-#include "dialogs/dialog_placement.h"
+#include "dialogs/dialog_window.h"
 #include "dialogs/folder_picker.h"
 #include "platform/clock.h"
 #include "platform/drive_types.h"
@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <cmath>
 
 namespace {
 
@@ -26,25 +25,18 @@ QString u8(const char* text) {
     return QString::fromUtf8(text);
 }
 
-const QColor kBackColour(75, 120, 225);
 // How many failed folders and files a message names before it only counts the rest.
 constexpr int kNamedFailures = 10;
 
 int px(double twips) {
-    return static_cast<int>(std::lround(twipsToPixels(twips)));
-}
-
-void colour(QWidget* w, QPalette::ColorRole role, const QColor& c) {
-    QPalette p = w->palette();
-    p.setColor(role, c);
-    w->setPalette(p);
+    return twipsToWholePixels(twips);
 }
 
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(name);
     b->setAutoFillBackground(true);
-    colour(b, QPalette::Button, kBackColour);
+    setRoleColour(b, QPalette::Button, kDialogBackColour);
     return b;
 }
 
@@ -69,24 +61,24 @@ QString failureList(const FolderCopyOutcome& outcome) {
 
 } // namespace
 
-Form5::Form5(Form5Services services) : services_(std::move(services)) {
+Form5::Form5(Form5Services services) : services_(std::move(services)), messages_(this, services_.messages) {
     setObjectName(QStringLiteral("Form5"));
     // A fixed frame with a title and no buttons of its own: the dialog is left through its own buttons.
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                    Qt::WindowTitleHint);
     setAttribute(Qt::WA_DeleteOnClose);
     setAutoFillBackground(true);
-    colour(this, QPalette::Window, kBackColour);
+    setRoleColour(this, QPalette::Window, kDialogBackColour);
     setFont(songFont(10.5));
 
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setFont(songFont(10.5));
-    colour(Label1, QPalette::WindowText, QColor(0, 255, 255));
+    setRoleColour(Label1, QPalette::WindowText, QColor(0, 255, 255));
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setFont(songFont(10.5));
-    colour(Text1, QPalette::Text, QColor(255, 0, 0));
+    setRoleColour(Text1, QPalette::Text, QColor(255, 0, 0));
     Command3 = makeButton(this, QStringLiteral("Command3"), u8("浏 览"));
     Command1 = makeButton(this, QStringLiteral("Command1"), u8("确 定"));
     Command2 = makeButton(this, QStringLiteral("Command2"), u8("返 回"));
@@ -103,15 +95,7 @@ Form5::Form5(Form5Services services) : services_(std::move(services)) {
 Form5::~Form5() = default;
 
 Messages& Form5::messages() {
-    if (services_.messages != nullptr) {
-        return *services_.messages;
-    }
-    // Boxes belong to this dialog: the main window is disabled, and boxes of a disabled window take no
-    // clicks.
-    if (!ownMessages_) {
-        ownMessages_ = std::make_unique<QtMessages>(this);
-    }
-    return *ownMessages_;
+    return messages_.get();
 }
 
 void Form5::Form_Load() {

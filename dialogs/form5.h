@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/dialog_window.h"
 #include "dialogs/folder_copy.h"
 
 #include <QPointer>
@@ -75,7 +76,7 @@ private:
     Messages& messages();
 
     Form5Services services_;
-    std::unique_ptr<Messages> ownMessages_;
+    DialogMessages messages_;
     std::unique_ptr<FolderCopyJob> job_;
     QPointer<QProgressDialog> progress_;
     bool backingUp_ = true;

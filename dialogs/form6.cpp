@@ -1,15 +1,13 @@
 #include "dialogs/form6.h"
 
 #include "common/shared_settings.h"
-#include "dialogs/dialog_placement.h"
+#include "dialogs/dialog_window.h"
 #include "platform/autostart_entry.h"
 #include "platform/fonts.h"
 #include "platform/messages.h"
-#include "platform/scale.h"
 
 #include <QCloseEvent>
 #include <QPushButton>
-#include <cmath>
 
 namespace {
 
@@ -17,35 +15,27 @@ QString u8(const char* text) {
     return QString::fromUtf8(text);
 }
 
-const QColor kBackColour(75, 120, 225);
-
 int px(double twips) {
-    return static_cast<int>(std::lround(twipsToPixels(twips)));
-}
-
-void setColour(QWidget* w, QPalette::ColorRole role, const QColor& c) {
-    QPalette p = w->palette();
-    p.setColor(role, c);
-    w->setPalette(p);
+    return twipsToWholePixels(twips);
 }
 
 } // namespace
 
-Form6::Form6(Form6Services services) : services_(std::move(services)) {
+Form6::Form6(Form6Services services) : services_(std::move(services)), messages_(this, services_.messages) {
     setObjectName(QStringLiteral("Form6"));
     setWindowTitle(u8("开机自启动设置"));
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                    Qt::WindowTitleHint);
     setAttribute(Qt::WA_DeleteOnClose);
     setAutoFillBackground(true);
-    setColour(this, QPalette::Window, kBackColour);
+    setRoleColour(this, QPalette::Window, kDialogBackColour);
     static const char* const captions[] = {"设置开机自启动", "关闭开机自启动", "退　出　设　置"};
     for (int i = 0; i < 3; ++i) {
         auto* b = new QPushButton(u8(captions[i]), this);
         b->setObjectName(QStringLiteral("Command1_%1").arg(i));
         b->setFont(songFont(9));
         b->setAutoFillBackground(true);
-        setColour(b, QPalette::Button, kBackColour);
+        setRoleColour(b, QPalette::Button, kDialogBackColour);
         connect(b, &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
         Command1[i] = b;
     }
@@ -54,15 +44,7 @@ Form6::Form6(Form6Services services) : services_(std::move(services)) {
 Form6::~Form6() = default;
 
 Messages& Form6::messages() {
-    if (services_.messages != nullptr) {
-        return *services_.messages;
-    }
-    // Boxes belong to this dialog: the main window is disabled, and boxes of a disabled window take no
-    // clicks.
-    if (!ownMessages_) {
-        ownMessages_ = std::make_unique<QtMessages>(this);
-    }
-    return *ownMessages_;
+    return messages_.get();
 }
 
 void Form6::Form_Load() {

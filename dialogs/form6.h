@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dialogs/dialog_window.h"
+
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -41,5 +43,5 @@ private:
     Messages& messages();
 
     Form6Services services_;
-    std::unique_ptr<Messages> ownMessages_;
+    DialogMessages messages_;
 };
