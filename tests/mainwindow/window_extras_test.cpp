@@ -191,7 +191,7 @@ TEST(WindowExtras, TheMarqueeLettersOpenThePageOfTheirPhase) {
 }
 
 TEST(WindowExtras, TheInstalledHelpPageHasTheDownloadSection) {
-    QFile page(qEnvironmentVariable("BELVORA_SOURCE_DIR") + "/resources/install/zvhelp.html");
+    QFile page(QStringLiteral(HELP_PAGE));
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));
     EXPECT_TRUE(page.readAll().contains("id=\"download\""));
 }
