@@ -67,7 +67,3 @@ void FolderCopyJob::start() {
     }));
     thread_->start();
 }
-
-bool FolderCopyJob::running() const {
-    return thread_ && thread_->isRunning();
-}

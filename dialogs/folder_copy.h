@@ -54,7 +54,6 @@ public:
     FolderCopyJob(FolderCopyPlan plan, FileCopier copy, QObject* parent = nullptr);
     ~FolderCopyJob() override;
     void start();
-    bool running() const;
 
 signals:
     void progress(int done, int total);

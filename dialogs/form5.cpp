@@ -89,7 +89,6 @@ Form5::Form5(Form5Services services) : services_(std::move(services)), messages_
     connect(Command1, &QPushButton::clicked, this, &Form5::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Form5::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &Form5::Command3_Click);
-    connect(Text1, &QLineEdit::returnPressed, this, &Form5::Command1_Click);
 }
 
 Form5::~Form5() = default;
@@ -264,7 +263,6 @@ void Form5::copyFinished(const FolderCopyOutcome& outcome) {
     if (outcome.complete()) {
         messages().show({u8(backingUp_ ? "作息表备份完成！" : "作息表恢复完成！软件重启后生效。"),
                          u8("操作提示"), MessageIcon::None, MessageButtons::Ok, MessageAnswer::Ok});
-        emit copyEnded();
         unload();
         return;
     }
@@ -274,7 +272,6 @@ void Form5::copyFinished(const FolderCopyOutcome& outcome) {
         failureList(outcome);
     messages().show({text, u8("错误提示"), MessageIcon::Critical, MessageButtons::Ok, MessageAnswer::Ok});
     Text1->setFocus();
-    emit copyEnded();
 }
 
 void Form5::unload() {

@@ -58,10 +58,6 @@ public:
     QPushButton* Command2 = nullptr;
     QPushButton* Command3 = nullptr;
 
-signals:
-    // The copy has ended and its outcome has been told.
-    void copyEnded();
-
 protected:
     void closeEvent(QCloseEvent* event) override;
 

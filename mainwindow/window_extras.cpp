@@ -180,9 +180,8 @@ void WindowExtras::Label14_Click(int index) {
     }
     w_.module.backupMode = index == 0;
     w_.setEnabled(false);
-    form5 =
-        new Form5({w_.module, *services.folderPicker, *services.drives, w_.services().clock,
-                   w_.programFolder(), services.homeFolder, &w_, services.dialogMessages, services.copyFile});
+    form5 = new Form5({w_.module, *services.folderPicker, *services.drives, w_.services().clock,
+                       w_.programFolder(), services.homeFolder, &w_, services.dialogMessages});
     form5->Form_Load();
     form5->show();
 }

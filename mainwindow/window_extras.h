@@ -1,9 +1,8 @@
 #pragma once
 
-#include "dialogs/folder_copy.h"
-
 #include <QObject>
 #include <QPointer>
+#include <QString>
 #include <QUrl>
 #include <memory>
 
@@ -29,7 +28,6 @@ struct ExtrasServices {
     // The maker's two pages from the options file; empty: the help page and its download section.
     QString homePage;
     QString downloadPage;
-    FileCopier copyFile = copyFileAtomically;
 };
 
 enum class MakerPage { Home, Download };
@@ -58,7 +56,6 @@ public:
 
     // Opens one of the maker's pages; a page that cannot be opened is reported.
     void openMakerPage(MakerPage page);
-    QUrl makerPageUrl(MakerPage page) const;
     // The notification-area icon's tip.
     static QString trayTip();
 
@@ -70,6 +67,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The address set for a page; empty when none is set.
+    QUrl makerPageUrl(MakerPage page) const;
     // Opens the help page (at a section, when given) in the desktop's viewer.
     void openHelpPage(const QString& section);
     void showError(const QString& text);
