@@ -107,6 +107,10 @@ bool WindowExtras::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void WindowExtras::showError(const QString& text) {
+    // A page is opened after the window went down; its failure is said where it can be seen.
+    if (w_.isMinimized()) {
+        w_.showNormal();
+    }
     w_.services().messages.show(
         {text, u8("错误提示"), MessageIcon::Critical, MessageButtons::Ok, MessageAnswer::Ok});
 }

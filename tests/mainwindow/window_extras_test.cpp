@@ -183,10 +183,17 @@ TEST(WindowExtras, TheMarqueeLettersOpenThePageOfTheirPhase) {
         }
         if (expected.isEmpty()) {
             EXPECT_TRUE(f.urls.opened.empty()) << c.phase;
+            continue;
         } else {
             ASSERT_EQ(f.urls.opened.size(), 1u) << c.phase << c.opens;
             EXPECT_EQ(f.urls.opened[0], expected) << c.opens;
         }
+        // A page that cannot be opened is said with the window up again.
+        f.urls.succeed = false;
+        QTest::mouseClick(f.w().ui.Label4[0], Qt::LeftButton);
+        ASSERT_EQ(f.messages.shown.size(), 1u) << c.opens;
+        EXPECT_EQ(f.messages.shown[0].title, u8("错误提示"));
+        EXPECT_FALSE(f.w().isMinimized());
     }
 }
 
