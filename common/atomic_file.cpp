@@ -30,11 +30,29 @@ FileResult copyFileAtomically(const QString& src, const QString& dst) {
     if (!in.open(QIODevice::ReadOnly)) {
         return FileResult::failure(in.errorString());
     }
-    const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError) {
-        return FileResult::failure(in.errorString());
+    // Sound and video files can be large: they go across in pieces, never whole in memory.
+    QSaveFile out(dst);
+    if (!out.open(QIODevice::WriteOnly)) {
+        return FileResult::failure(out.errorString());
     }
-    return writeFileAtomically(dst, bytes);
+    constexpr qint64 kPiece = 1 << 20;
+    while (!in.atEnd()) {
+        const QByteArray piece = in.read(kPiece);
+        if (in.error() != QFileDevice::NoError || piece.isEmpty()) {
+            const QString why = in.errorString();
+            out.cancelWriting();
+            return FileResult::failure(why);
+        }
+        if (out.write(piece) != piece.size()) {
+            const QString why = out.errorString();
+            out.cancelWriting();
+            return FileResult::failure(why);
+        }
+    }
+    if (!out.commit()) {
+        return FileResult::failure(out.errorString());
+    }
+    return FileResult::success();
 }
 
 FileResult removeFile(const QString& path) {

@@ -153,6 +153,8 @@ public:
     // Sets the status line's text and colour and fits the label to it.
     void setStatusLine(const QString& text, int paletteIndex);
     void setAutoSizedText(QLabel* label, const QString& text);
+    // Places a label sized to its text with its top-left corner at left, top in the window's units.
+    void placeLabel(QLabel* label, double left, double top) { placeAutoSized(label, left, top); }
 
     SharedSettings& module;
     Form1Controls ui;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/desktop_entry.h"
+
 // Where the installer finds its package (relative to its own folder) and what it leaves in the install
 // folder. The main program, the installer and the uninstaller are "zv", "setup" and "uninstzv".
 namespace setup {
@@ -15,7 +17,7 @@ inline constexpr const char* kPackageMusic = "music";
 // The install folder.
 inline constexpr const char* kProgramName = "zv";
 inline constexpr const char* kUninstallerName = "uninstzv";
-inline constexpr const char* kIconName = "belvora.png";
+inline constexpr const char* kIconName = kProgramIconName;
 inline constexpr const char* kHelpFileName = "zvhelp.html";
 inline constexpr const char* kSettingsName = "zv.log";
 inline constexpr const char* kMusicFolderName = "music";

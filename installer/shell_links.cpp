@@ -1,10 +1,10 @@
 #include "installer/shell_links.h"
 
-#include "installer/desktop_entry.h"
 #include "installer/install_names.h"
+#include "platform/autostart_entry.h"
+#include "platform/desktop_entry.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace setup {
@@ -13,8 +13,7 @@ LinkFolders systemLinkFolders() {
     LinkFolders f;
     f.desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     f.applications = QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation);
-    f.autostart = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                  QStringLiteral("/autostart");
+    f.autostart = userAutostartFolder();
     return f;
 }
 
@@ -31,7 +30,7 @@ QString desktopLinkPath(const LinkFolders& folders, const QString& linkName) {
 }
 
 QString autostartEntryPath(const LinkFolders& folders) {
-    return folders.autostart + QLatin1Char('/') + QString::fromUtf8(kAutostartEntryName);
+    return ::autostartEntryPath(folders.autostart);
 }
 
 namespace {
@@ -41,11 +40,6 @@ FileResult makeFolder(const QString& path) {
         return FileResult::failure(QStringLiteral("cannot create the folder ") + path);
     }
     return FileResult::success();
-}
-
-// A link shows the program's icon, which lies beside the program.
-QString iconBeside(const QString& target) {
-    return QFileInfo(target).absolutePath() + QLatin1Char('/') + QString::fromUtf8(kIconName);
 }
 
 } // namespace
@@ -59,8 +53,8 @@ FileResult DesktopEntryLinks::CreateShellLink(const QString& group, const QStrin
     if (FileResult r = makeFolder(groupFolderPath(folders_, group)); !r) {
         return r;
     }
-    const DesktopEntry entry{linkName, target, QFileInfo(target).absolutePath(), iconBeside(target)};
-    return writeDesktopEntry(groupLinkPath(folders_, group, linkName), entry, false);
+    return writeDesktopEntry(groupLinkPath(folders_, group, linkName), programDesktopEntry(linkName, target),
+                             false);
 }
 
 FileResult DesktopEntryLinks::CreateDesktopShortcut(const QString& linkName, const QString& target,
@@ -73,11 +67,7 @@ FileResult DesktopEntryLinks::CreateDesktopShortcut(const QString& linkName, con
 }
 
 FileResult DesktopEntryLinks::CreateStartupShortcut(const QString& linkName, const QString& target) {
-    if (FileResult r = makeFolder(folders_.autostart); !r) {
-        return r;
-    }
-    const DesktopEntry entry{linkName, target, QFileInfo(target).absolutePath(), iconBeside(target)};
-    return writeDesktopEntry(autostartEntryPath(folders_), entry, false);
+    return writeAutostartEntry(folders_.autostart, linkName, target);
 }
 
 } // namespace setup

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/atomic_file.h"
+#include "platform/autostart_entry.h"
 
 #include <QString>
 
@@ -16,10 +17,6 @@ struct LinkFolders {
 
 // The folders of the user's desktop session.
 LinkFolders systemLinkFolders();
-
-// The one login entry, shared with the main program's start-with-login setting, so the program is never
-// started twice at login.
-inline constexpr const char* kAutostartEntryName = "belvora.desktop";
 
 class ShellLinks {
 public:

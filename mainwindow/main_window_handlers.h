@@ -2,9 +2,11 @@
 
 #include "mainwindow/grid_commands.h"
 #include "mainwindow/grid_editor.h"
+#include "mainwindow/hot_areas.h"
 #include "mainwindow/music_file_list.h"
 #include "mainwindow/popup_menu.h"
 #include "mainwindow/set_and_weekday_choice.h"
+#include "mainwindow/window_extras.h"
 
 class Form1;
 
@@ -13,11 +15,13 @@ class MainWindowHandlers {
 public:
     explicit MainWindowHandlers(Form1& form)
         : gridEditor(form), gridCommands(form), setAndWeekdayChoice(form), popupMenu(form),
-          musicFileList(form, popupMenu) {}
+          musicFileList(form, popupMenu), windowExtras(form), hotAreas(form, windowExtras) {}
 
     GridEditor gridEditor;
     GridCommands gridCommands;
     SetAndWeekdayChoice setAndWeekdayChoice;
     PopupMenu popupMenu;
     MusicFileList musicFileList;
+    WindowExtras windowExtras;
+    BackgroundHotAreas hotAreas;
 };

@@ -29,12 +29,17 @@ void PictureBox::mousePressEvent(QMouseEvent* event) {
 }
 
 void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
+    if (releaseEndsDoubleClick_) {
+        releaseEndsDoubleClick_ = false;
+        return;
+    }
     if (rect().contains(event->position().toPoint())) {
         emit clicked();
     }
 }
 
 void PictureBox::mouseDoubleClickEvent(QMouseEvent*) {
+    releaseEndsDoubleClick_ = true;
     emit doubleClicked();
 }
 

@@ -26,6 +26,8 @@ protected:
 
 private:
     QImage picture_;
+    // The release that ends a double click is no click of its own.
+    bool releaseEndsDoubleClick_ = false;
 };
 
 // A rectangle with a fill and a border, drawn over the picture (the clock panel).

@@ -13,15 +13,23 @@ QString programOptionsPath() {
            QStringLiteral("/belvora/belvora.conf");
 }
 
+namespace {
+
+// An unquoted INI value with a comma reads as a list; the setting is the whole line.
+QString wholeLine(const QSettings& settings, const QString& key) {
+    const QVariant value = settings.value(key);
+    return value.typeId() == QMetaType::QStringList ? value.toStringList().join(QLatin1Char(','))
+                                                    : value.toString();
+}
+
+} // namespace
+
 ProgramOptions readProgramOptions(const QString& path) {
     ProgramOptions options;
     const QSettings settings(path, QSettings::IniFormat);
-    const QVariant value = settings.value(QStringLiteral("shutdown/command"));
-    // An unquoted INI value with a comma reads as a list; the command is the whole line.
-    const QString line = value.typeId() == QMetaType::QStringList
-                             ? value.toStringList().join(QLatin1Char(','))
-                             : value.toString();
-    const QStringList words = QProcess::splitCommand(line);
+    options.homePage = wholeLine(settings, QStringLiteral("links/home")).trimmed();
+    options.downloadPage = wholeLine(settings, QStringLiteral("links/download")).trimmed();
+    const QStringList words = QProcess::splitCommand(wholeLine(settings, QStringLiteral("shutdown/command")));
     if (!words.isEmpty()) {
         options.shutdownCommand = {words.first(), words.mid(1)};
     }

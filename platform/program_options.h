@@ -16,6 +16,9 @@ struct ProgramOptions {
     // What the shutdown item runs: key shutdown/command, a command line split as a shell would split
     // it but never given to one.
     CommandLine shutdownCommand = defaultShutdownCommand();
+    // The maker's web page and download page: keys links/home and links/download; empty when not set.
+    QString homePage;
+    QString downloadPage;
 
     static CommandLine defaultShutdownCommand();
 };

@@ -51,6 +51,9 @@ int main(int argc, char** argv) {
 
     // From here on the bells ring.
     form->shutdownCommand = readProgramOptions(programOptionsPath()).shutdownCommand;
+    const ProgramOptions makerPages = readProgramOptions(programOptionsPath());
+    handlers.windowExtras.services.homePage = makerPages.homePage;
+    handlers.windowExtras.services.downloadPage = makerPages.downloadPage;
     form->startTimers();
 
     // The window decides when the program ends; hiding it alone must not.

@@ -1,5 +1,5 @@
-#include "installer/desktop_entry.h"
 #include "installer/shell_links.h"
+#include "platform/desktop_entry.h"
 #include "tests/fixtures/temp_folder.h"
 
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "installer/desktop_entry.h"
 #include "installer/uninstall.h"
+#include "platform/desktop_entry.h"
 #include "platform/fake_messages.h"
 #include "tests/fixtures/temp_folder.h"
 

@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -25,13 +27,29 @@ TEST(FileChooser, ShowsMediaFilesOfAnyCaseAndReturnsTheChosenOne) {
         folder.write(QString::fromUtf8("music/") + n, "x");
     }
     QStringList shown;
-    // Answers the dialog once it is up.
+    QStringList otherBoxes;
+    // Answers the dialog once it is up, as often as it takes: on a busy machine the dialog may not have
+    // read its folder yet when the first answer comes, and it then keeps itself open.
     QTimer poll;
     poll.setInterval(20);
     QElapsedTimer waited;
     waited.start();
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QWidget* modal = QApplication::activeModalWidget();
+        if (waited.elapsed() > 30000) {
+            poll.stop();
+            ADD_FAILURE() << "the dialog never took the chosen file";
+            if (modal) {
+                modal->close();
+            }
+            return;
+        }
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            otherBoxes << box->text();
+            box->close();
+            return;
+        }
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
         auto* view = dialog ? dialog->findChild<QListView*>(QStringLiteral("listView")) : nullptr;
         if (!view) {
             return;
@@ -40,20 +58,27 @@ TEST(FileChooser, ShowsMediaFilesOfAnyCaseAndReturnsTheChosenOne) {
         if (view->model()->rowCount(view->rootIndex()) < 3 && waited.elapsed() < 3000) {
             return;
         }
-        poll.stop();
-        for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r) {
-            shown << view->model()->index(r, 0, view->rootIndex()).data().toString();
+        if (shown.isEmpty()) {
+            for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r) {
+                shown << view->model()->index(r, 0, view->rootIndex()).data().toString();
+            }
         }
-        dialog->selectFile(QStringLiteral("B.MP3"));
-        QMetaObject::invokeMethod(dialog, "accept");
+        // Typed into the name box, as a user would: the dialog's own selectFile() leaves the box alone
+        // once it has the focus, and the answer would then be lost on a busy machine.
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(QStringLiteral("B.MP3"));
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
     });
     poll.start();
     QtFileChooser chooser;
     const QString chosen =
         chooser.chooseFile(nullptr, folder.file("music"), QStringLiteral("media|*.mp3;*.wav"));
+    poll.stop();
     shown.sort(Qt::CaseInsensitive);
     EXPECT_EQ(shown, QStringList({"a.mp3", "B.MP3", "c.Wav"}));
     EXPECT_EQ(chosen, folder.file("music/B.MP3"));
+    EXPECT_TRUE(otherBoxes.isEmpty()) << otherBoxes.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

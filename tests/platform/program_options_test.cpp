@@ -35,6 +35,26 @@ TEST(ProgramOptions, TheShutdownCommandIsReadAndSplitWithoutAShell) {
     }
 }
 
+TEST(ProgramOptions, TheMakersPagesAreReadWhole) {
+    const struct Case {
+        const char* file;
+        const char* home;
+        const char* download;
+    } cases[] = {
+        {"[other]\nkey=1\n", "", ""},
+        {"[links]\nhome=https://bells.example.org/\ndownload=https://bells.example.org/get?v=6,8\n",
+         "https://bells.example.org/", "https://bells.example.org/get?v=6,8"},
+        {"[links]\nhome=\" www.example.org \"\n", "www.example.org", ""},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        folder.write("belvora.conf", c.file);
+        const ProgramOptions options = readProgramOptions(folder.file("belvora.conf"));
+        EXPECT_EQ(options.homePage, c.home) << c.file;
+        EXPECT_EQ(options.downloadPage, c.download) << c.file;
+    }
+}
+
 TEST(ProgramOptions, TheFileLivesInTheUsersConfigFolder) {
     qputenv("XDG_CONFIG_HOME", "/tmp/belvora-config-test");
     EXPECT_EQ(programOptionsPath(), "/tmp/belvora-config-test/belvora/belvora.conf");

@@ -1,8 +1,7 @@
-#include "installer/desktop_entry.h"
+#include "platform/desktop_entry.h"
 
 #include <QFile>
-
-namespace setup {
+#include <QFileInfo>
 
 QString quoteExecArgument(const QString& argument) {
     QString out = QStringLiteral("\"");
@@ -75,4 +74,7 @@ FileResult writeDesktopEntry(const QString& path, const DesktopEntry& entry, boo
     return FileResult::success();
 }
 
-} // namespace setup
+DesktopEntry programDesktopEntry(const QString& name, const QString& program) {
+    const QString folder = QFileInfo(program).absolutePath();
+    return {name, program, folder, folder + QLatin1Char('/') + QString::fromUtf8(kProgramIconName)};
+}

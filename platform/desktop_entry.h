@@ -5,9 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
-// Desktop entries, the menu and desktop links of Linux desktops (UTF-8 text files ending in .desktop).
-namespace setup {
-
+// Desktop entries, the menu, desktop and login links of Linux desktops (UTF-8 text files ending in
+// .desktop). The installer makes them; the main program writes and removes its login entry.
 struct DesktopEntry {
     QString name;
     QString program; // absolute path; started with no arguments
@@ -26,4 +25,7 @@ QByteArray desktopEntryText(const DesktopEntry& entry);
 // trusted by the file manager.
 FileResult writeDesktopEntry(const QString& path, const DesktopEntry& entry, bool executable);
 
-} // namespace setup
+// The icon file that lies beside the installed program.
+inline constexpr const char* kProgramIconName = "belvora.png";
+// An entry that starts program from its own folder, with the icon beside it.
+DesktopEntry programDesktopEntry(const QString& name, const QString& program);

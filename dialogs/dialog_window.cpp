@@ -1,0 +1,50 @@
+#include "dialogs/dialog_window.h"
+
+#include "common/shared_settings.h"
+#include "platform/messages.h"
+#include "platform/scale.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <cmath>
+
+QSizeF screenTwips() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize size = screen ? screen->geometry().size() : QSize(1024, 768);
+    return {pixelsToTwips(size.width()), pixelsToTwips(size.height())};
+}
+
+QPoint dialogPosition(const SharedSettings& module, double leftFraction, double topFraction) {
+    const QSizeF screen = screenTwips();
+    // Before the main window has measured the screen the ratios are unknown; a 1024 x 768 screen is assumed.
+    const double sx = module.scaleX > 0 ? module.scaleX : 1.0;
+    const double sy = module.scaleY > 0 ? module.scaleY : 1.0;
+    const double left = screen.width() * leftFraction / sx + module.mainLeft;
+    const double top = screen.height() * topFraction / sy + module.mainTop;
+    return {twipsToWholePixels(left), twipsToWholePixels(top)};
+}
+
+int twipsToWholePixels(double twips) {
+    return static_cast<int>(std::lround(twipsToPixels(twips)));
+}
+
+void setRoleColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
+    QPalette p = widget->palette();
+    p.setColor(role, colour);
+    widget->setPalette(p);
+}
+
+DialogMessages::DialogMessages(QWidget* owner, Messages* given) : owner_(owner), given_(given) {}
+
+DialogMessages::~DialogMessages() = default;
+
+Messages& DialogMessages::get() {
+    if (given_ != nullptr) {
+        return *given_;
+    }
+    if (!own_) {
+        own_ = std::make_unique<QtMessages>(owner_);
+    }
+    return *own_;
+}

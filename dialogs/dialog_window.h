@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QColor>
+#include <QPalette>
+#include <QPoint>
+#include <QSizeF>
+#include <memory>
+
+class Messages;
+class QWidget;
+struct SharedSettings;
+
+// What the settings dialogs share: their colour, their place by the main window, their message boxes.
+
+inline const QColor kDialogBackColour(75, 120, 225);
+
+// The screen's size in twips (15 to a pixel).
+QSizeF screenTwips();
+
+// Where a dialog's top-left corner goes, in pixels: fractions of the screen's size, divided by the screen
+// ratios, measured from the main window's position.
+QPoint dialogPosition(const SharedSettings& module, double leftFraction, double topFraction);
+
+// Twips to whole pixels.
+int twipsToWholePixels(double twips);
+
+void setRoleColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour);
+
+// A dialog's message boxes: the service it was given, or boxes of its own. Boxes must belong to the
+// dialog: the main window is disabled while it is open, and boxes of a disabled window take no clicks.
+class DialogMessages {
+public:
+    DialogMessages(QWidget* owner, Messages* given);
+    ~DialogMessages();
+    Messages& get();
+
+private:
+    QWidget* owner_;
+    Messages* given_;
+    std::unique_ptr<Messages> own_;
+};

@@ -1,0 +1,34 @@
+#include "common/atomic_file.h"
+#include "tests/fixtures/temp_folder.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CopyFileAtomically, ALargeFileArrivesWholeOverTheOldOne) {
+    TempFolder t;
+    QByteArray big(5 * 1024 * 1024 / 2 + 7, '\0');
+    for (qsizetype i = 0; i < big.size(); ++i) {
+        big[i] = static_cast<char>((i * 131) % 251);
+    }
+    t.write("src/song.mp3", big);
+    t.write("dst/song.mp3", "old");
+    ASSERT_TRUE(copyFileAtomically(t.file("src/song.mp3"), t.file("dst/song.mp3")));
+    EXPECT_EQ(t.read("dst/song.mp3"), big);
+    EXPECT_EQ(QDir(t.file("dst")).entryList(QDir::Files | QDir::Hidden), QStringList({"song.mp3"}));
+}
+
+TEST(CopyFileAtomically, AFailedCopyLeavesTheOldFile) {
+    TempFolder t;
+    t.write("dst/a.txt", "old");
+    EXPECT_FALSE(copyFileAtomically(t.file("src/missing.txt"), t.file("dst/a.txt")));
+    EXPECT_EQ(t.read("dst/a.txt"), "old");
+    // A copy onto itself is no copy: the file stays as it is.
+    EXPECT_TRUE(copyFileAtomically(t.file("dst/a.txt"), t.file("dst/../dst/a.txt")));
+    EXPECT_EQ(t.read("dst/a.txt"), "old");
+    EXPECT_EQ(QDir(t.file("dst")).entryList(QDir::Files | QDir::Hidden), QStringList({"a.txt"}));
+}
+
+} // namespace

@@ -1,0 +1,205 @@
+// Backup and restore through the real windows and message boxes on a private X server: a program folder
+// with a sound and all 56 timetables is backed up into a new folder and restored into another
+// installation, and every file arrives byte for byte.
+#include "common/gbk.h"
+#include "common/shared_settings.h"
+#include "dialogs/form5.h"
+#include "engine/form1.h"
+#include "mainwindow/main_window_handlers.h"
+#include "platform/clock.h"
+#include "platform/fake_media_player.h"
+#include "platform/messages.h"
+#include "platform/process_launcher.h"
+#include "tests/e2e/sound_servers.h"
+#include "tests/fixtures/temp_folder.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString u8(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+QString xError; // why the private X server is not there, if it is not
+
+bool waitUntil(const std::function<bool()>& done, int ms = 20000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms) {
+        QTest::qWait(20);
+    }
+    return done();
+}
+
+// Answers every message box the way a user does: reads it and presses its OK button.
+class MessageBoxReader : public QObject {
+public:
+    MessageBoxReader() {
+        timer_.setInterval(50);
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                if (box == nullptr || !box->isVisible()) {
+                    continue;
+                }
+                seen << box->windowTitle() + u8("|") + box->text();
+                for (QAbstractButton* b : box->buttons()) {
+                    if (b->text() == u8("确定")) {
+                        b->click();
+                    }
+                }
+            }
+        });
+        timer_.start();
+    }
+    QStringList seen;
+
+private:
+    QTimer timer_;
+};
+
+// Types text into a box: Latin letters as keys, Chinese as an input method commits it.
+void type(QLineEdit* box, const QString& text) {
+    for (const QChar c : text) {
+        if (c.unicode() < 128) {
+            QTest::keyClicks(box, QString(c));
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(QString(c));
+            QApplication::sendEvent(box, &commit);
+        }
+    }
+}
+
+// One installation's main window with its handlers, as the program runs it, the player aside.
+struct Installation {
+    TempFolder folder;
+    SharedSettings module;
+    QtMessages messages;
+    SystemClock clock;
+    FakeMediaPlayer player;
+    QtProcessLauncher launcher;
+    std::unique_ptr<Form1> form;
+    std::unique_ptr<MainWindowHandlers> handlers;
+
+    Installation() { folder.makeProgramFolder(); }
+    bool start() {
+        form = std::make_unique<Form1>(
+            module, Form1Services{messages, clock, player, launcher, folder.path(), [] {}});
+        if (!form->Form_Load()) {
+            return false;
+        }
+        handlers = std::make_unique<MainWindowHandlers>(*form);
+        messages.setParent(form.get());
+        form->show();
+        return QTest::qWaitForWindowExposed(form.get());
+    }
+    // Clicks 备份 or 恢复, types the folder into the dialog and presses its OK button.
+    void runDialog(int label, const QString& typed) {
+        QTest::mouseClick(form->ui.Label14[label], Qt::LeftButton);
+        QPointer<Form5> dialog = handlers->windowExtras.form5;
+        ASSERT_FALSE(dialog.isNull());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.data()));
+        EXPECT_FALSE(form->isEnabled());
+        dialog->Text1->selectAll();
+        type(dialog->Text1, typed);
+        ASSERT_EQ(dialog->Text1->text(), typed);
+        QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return dialog.isNull(); }));
+        EXPECT_TRUE(form->isEnabled());
+    }
+};
+
+// Every file of the music and table folders, by name, with its bytes.
+std::map<QString, QByteArray> contents(const QString& programFolder) {
+    std::map<QString, QByteArray> files;
+    for (const char* sub : {"music", "table"}) {
+        const QDir dir(programFolder + "/" + sub);
+        for (const QString& name :
+             dir.entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile f(dir.filePath(name));
+            files[QString(sub) + "/" + name] =
+                f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(folder)");
+        }
+    }
+    return files;
+}
+
+TEST(BackupRestore, ABackupRestoredIntoAnotherInstallationGivesTheSameFiles) {
+    ASSERT_TRUE(xError.isEmpty()) << xError.toStdString();
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    MessageBoxReader reader;
+
+    Installation school;
+    ASSERT_TRUE(writeToneFile(school.folder.file("music/上课铃.wav"), 1.5));
+    school.folder.write("music/上课铃.lrc", gbkBytes(u8("[00:00]上课了\r\n")));
+    for (int day = 1; day <= 7; ++day) {
+        for (int set = 0; set <= 7; ++set) {
+            QString text = QStringLiteral("\"%1\"\r\n").arg(school.folder.file("music"));
+            for (int k = 1; k <= day + set; ++k) {
+                text += u8("\"第%1节\",\"%2:%3\",\"上课铃.wav\",\"%4\",\"%5\",\"%6/\"\r\n")
+                            .arg(k)
+                            .arg(7 + k / 6)
+                            .arg(k % 6 * 10, 2, 10, QLatin1Char('0'))
+                            .arg(10 + set)
+                            .arg(60 + day)
+                            .arg(school.folder.file("music"));
+            }
+            school.folder.write(QString("table/zvfil%1%2.txt").arg(day).arg(set), gbkBytes(text));
+        }
+    }
+    ASSERT_TRUE(school.start());
+    const std::map<QString, QByteArray> original = contents(school.folder.path());
+    ASSERT_EQ(original.size(), 2u + 56u);
+
+    TempFolder media;
+    const QString backup = media.file("备份/2026") + "/";
+    school.runDialog(0, backup);
+    EXPECT_EQ(contents(media.file("备份/2026")), original);
+
+    Installation other;
+    other.folder.write("table/zvfil11.txt",
+                       gbkBytes(u8("\"/old\"\r\n\"旧\",\"6:00\",\"old.wav\",\"5\",\"50\",\"/old/\"\r\n")));
+    other.folder.write("music/old.wav", "old sound");
+    ASSERT_TRUE(other.start());
+    other.runDialog(1, media.file("备份/2026"));
+    std::map<QString, QByteArray> restored = contents(other.folder.path());
+    // The other installation keeps its own sound that the backup does not hold.
+    EXPECT_EQ(restored["music/old.wav"], "old sound");
+    restored.erase("music/old.wav");
+    EXPECT_EQ(restored, original);
+
+    EXPECT_EQ(reader.seen, QStringList({u8("操作提示|作息表备份完成！"),
+                                        u8("操作提示|作息表恢复完成！软件重启后生效。")}));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    // Listing the tests needs no display.
+    PrivateXServer x;
+    if (::testing::GTEST_FLAG(list_tests)) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    } else if (x.start()) {
+        qputenv("DISPLAY", x.display().toLocal8Bit());
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    } else {
+        xError = x.error();
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
