@@ -16,6 +16,9 @@ struct ProgramOptions {
     // What the shutdown item runs: key shutdown/command, a command line split as a shell would split
     // it but never given to one.
     CommandLine shutdownCommand = defaultShutdownCommand();
+    // A yescrypt verifier of another master password for the password dialog (key password/master); empty
+    // when the key is missing, and then the dialog's own master password applies.
+    QString masterPasswordHash;
 
     static CommandLine defaultShutdownCommand();
 };
