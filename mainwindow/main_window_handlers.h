@@ -3,6 +3,7 @@
 #include "mainwindow/grid_commands.h"
 #include "mainwindow/grid_editor.h"
 #include "mainwindow/set_and_weekday_choice.h"
+#include "mainwindow/timetable_copy.h"
 
 class Form1;
 
@@ -10,9 +11,11 @@ class Form1;
 class MainWindowHandlers {
 public:
     explicit MainWindowHandlers(Form1& form)
-        : gridEditor(form), gridCommands(form), setAndWeekdayChoice(form) {}
+        : gridEditor(form), gridCommands(form), setAndWeekdayChoice(form),
+          timetableCopy(form, setAndWeekdayChoice) {}
 
     GridEditor gridEditor;
     GridCommands gridCommands;
     SetAndWeekdayChoice setAndWeekdayChoice;
+    TimetableCopy timetableCopy;
 };
