@@ -2,6 +2,7 @@
 
 #include "mainwindow/grid_commands.h"
 #include "mainwindow/grid_editor.h"
+#include "mainwindow/password_double_click.h"
 #include "mainwindow/set_and_weekday_choice.h"
 #include "mainwindow/timetable_copy.h"
 
@@ -12,10 +13,11 @@ class MainWindowHandlers {
 public:
     explicit MainWindowHandlers(Form1& form)
         : gridEditor(form), gridCommands(form), setAndWeekdayChoice(form),
-          timetableCopy(form, setAndWeekdayChoice) {}
+          timetableCopy(form, setAndWeekdayChoice), passwordDoubleClick(form) {}
 
     GridEditor gridEditor;
     GridCommands gridCommands;
     SetAndWeekdayChoice setAndWeekdayChoice;
     TimetableCopy timetableCopy;
+    PasswordDoubleClick passwordDoubleClick;
 };
