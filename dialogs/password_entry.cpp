@@ -42,9 +42,17 @@ PasswordStep showing(const char* line1, const QString& line2) {
     return step;
 }
 
+// New lines, and the entry box emptied and focused for the next entry.
+PasswordStep askingAgain(const char* line1, const QString& line2) {
+    PasswordStep step = showing(line1, line2);
+    step.clearEntry = true;
+    step.focusEntry = true;
+    return step;
+}
+
 PasswordStep wrongEntry(int tryCount) {
-    return showing("　　输入的密码不正确，请再次输入密码。你有三",
-                   u8("次输入的机会，这是第%1 次。").arg(tryCount + 1));
+    return askingAgain("　　输入的密码不正确，请再次输入密码。你有三",
+                       u8("次输入的机会，这是第%1 次。").arg(tryCount + 1));
 }
 
 } // namespace
@@ -141,29 +149,17 @@ PasswordStep PasswordEntry::setStep(const QString& text) {
             }
             // The password stays in force; the user may try again or go back.
             restartSetting();
-            PasswordStep step = showing("　　密码文件无法删除，密码校验没有取消。文件：", path);
-            step.clearEntry = true;
-            step.focusEntry = true;
-            return step;
+            return askingAgain("　　密码文件无法删除，密码校验没有取消。文件：", path);
         }
-        PasswordStep step = showing("　　为了确保输入的密码准确无误，请在下框中将", u8("密码再输入一次。"));
-        step.clearEntry = true;
-        step.focusEntry = true;
-        return step;
+        return askingAgain("　　为了确保输入的密码准确无误，请在下框中将", u8("密码再输入一次。"));
     }
 
     confirm_ = withoutOuterSpaces(text);
     if (confirm_.isEmpty()) {
         return closing();
     }
-    PasswordStep step;
     if (confirm_ != entered_) {
-        step = showing("　　输入的密码与第一次输入的不同，你可重新输", u8("入或点“返回”退出设定。"));
-    }
-    step.clearEntry = true;
-    step.focusEntry = true;
-    if (confirm_ != entered_) {
-        return step;
+        return askingAgain("　　输入的密码与第一次输入的不同，你可重新输", u8("入或点“返回”退出设定。"));
     }
 
     const auto hash = makePasswordHash(entered_);
@@ -171,17 +167,11 @@ PasswordStep PasswordEntry::setStep(const QString& text) {
                                     : FileResult::failure(QStringLiteral("no password hash"));
     if (!written) {
         restartSetting();
-        PasswordStep failed = showing("　　密码文件无法写入，密码没有设定。文件：", module_.passwordFilePath);
-        failed.clearEntry = true;
-        failed.focusEntry = true;
-        return failed;
+        return askingAgain("　　密码文件无法写入，密码没有设定。文件：", module_.passwordFilePath);
     }
     // The new password locks the program from its next start; this run stays as it is.
-    PasswordStep done = showing("　　密码设定成功！以后每次修改数据或关闭本软",
-                                u8("件都必须输入该密码。请点“返回”退出设定。"));
-    done.clearEntry = true;
-    done.focusEntry = true;
-    return done;
+    return askingAgain("　　密码设定成功！以后每次修改数据或关闭本软",
+                       u8("件都必须输入该密码。请点“返回”退出设定。"));
 }
 
 PasswordStep PasswordEntry::checkStep(const QString& text) {
@@ -203,10 +193,7 @@ PasswordStep PasswordEntry::checkStep(const QString& text) {
         return closing();
     }
     if (tryCount_ < 3) {
-        PasswordStep step = wrongEntry(tryCount_);
-        step.clearEntry = true;
-        step.focusEntry = true;
-        return step;
+        return wrongEntry(tryCount_);
     }
     PasswordStep step =
         showing("　　三次输入的密码都不正确，你没有获得修改数", u8("据和关闭软件的权限，请点“返回”退出。"));
@@ -226,10 +213,7 @@ PasswordStep PasswordEntry::changeStep(const QString& text) {
     }
     if (!matchesStored(entered_) && !matchesMaster(entered_)) {
         if (tryCount_ < 3) {
-            PasswordStep step = wrongEntry(tryCount_);
-            step.clearEntry = true;
-            step.focusEntry = true;
-            return step;
+            return wrongEntry(tryCount_);
         }
         // The entry stays in the box and the focus where it is: only back, or a locking OK, remains.
         return showing("　　三次输入的密码都不正确，你没有获得修改密", u8("码的权限，请点“返回”退出。"));
@@ -239,9 +223,6 @@ PasswordStep PasswordEntry::changeStep(const QString& text) {
     storedRecord_.clear();
     entered_.clear();
     confirm_.clear();
-    PasswordStep step =
-        showing("　　密码正确！请输入你希望设置的新密码。如果", u8("想取消密码校验，请输入：kelvandu。"));
-    step.clearEntry = true;
-    step.focusEntry = true;
-    return step;
+    return askingAgain("　　密码正确！请输入你希望设置的新密码。如果",
+                       u8("想取消密码校验，请输入：kelvandu。"));
 }

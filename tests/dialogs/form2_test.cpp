@@ -35,6 +35,13 @@ struct PasswordFixture : FormFixture {
     }
     QString passwordFile() const { return folder.file("config/zvmm.dat"); }
 
+    bool start() {
+        if (!load()) {
+            return false;
+        }
+        form->show();
+        return true;
+    }
     Form2* open() {
         Form2* dialog = openPasswordDialog(*form);
         if (dialog != nullptr) {
@@ -65,8 +72,7 @@ int px(double twips) {
 
 TEST(Form2, OpensOverTheDisabledMainWindowAndGoesBackToIt) {
     PasswordFixture f;
-    ASSERT_TRUE(f.load());
-    f.form->show();
+    ASSERT_TRUE(f.start());
     QPointer<Form2> dialog = f.open();
     ASSERT_NE(dialog, nullptr);
     EXPECT_FALSE(f.form->isEnabled());
@@ -120,8 +126,7 @@ TEST(Form2, OpensOverTheDisabledMainWindowAndGoesBackToIt) {
 
 TEST(Form2, APasswordSetWithTheKeyboardLocksOnlyTheNextStart) {
     PasswordFixture f;
-    ASSERT_TRUE(f.load());
-    f.form->show();
+    ASSERT_TRUE(f.start());
     QPointer<Form2> dialog = f.open();
     ASSERT_NE(dialog, nullptr);
     PasswordFixture::type(dialog, " Bell 9 ");
@@ -151,8 +156,7 @@ TEST(Form2, APasswordSetWithTheKeyboardLocksOnlyTheNextStart) {
 TEST(Form2, TheRightPasswordUnlocksTheGridAndClosingAtTheNextStatusTick) {
     PasswordFixture f;
     f.storePassword(makePasswordHash("abc")->toLatin1());
-    ASSERT_TRUE(f.load());
-    f.form->show();
+    ASSERT_TRUE(f.start());
     ASSERT_TRUE(f.gridLocked());
     QPointer<Form2> dialog = f.open();
     ASSERT_NE(dialog, nullptr);
@@ -179,8 +183,7 @@ TEST(Form2, TheRightPasswordUnlocksTheGridAndClosingAtTheNextStatusTick) {
 TEST(Form2, ADamagedPasswordFileKeepsTheProgramLockedUntilTheMasterPassword) {
     PasswordFixture f;
     f.folder.write("config/zvmm.dat", "");
-    ASSERT_TRUE(f.load());
-    f.form->show();
+    ASSERT_TRUE(f.start());
     ASSERT_TRUE(f.gridLocked());
     QPointer<Form2> dialog = f.open();
     ASSERT_NE(dialog, nullptr);
@@ -215,8 +218,7 @@ TEST(Form2, ThreeWrongEntriesThenOKLockTheDialogOutUntilTheNextStart) {
         SCOPED_TRACE(fourthOk ? "fourth OK" : "back");
         PasswordFixture f;
         f.storePassword("abc");
-        ASSERT_TRUE(f.load());
-        f.form->show();
+        ASSERT_TRUE(f.start());
         QPointer<Form2> dialog = f.open();
         ASSERT_NE(dialog, nullptr);
         for (const char* wrong : {"x", "y", "z"}) {
@@ -243,8 +245,7 @@ TEST(Form2, ThreeWrongEntriesThenOKLockTheDialogOutUntilTheNextStart) {
 
 TEST(Form2, AFolderThatCannotBeWrittenIsNamedInTheMessageLines) {
     PasswordFixture f;
-    ASSERT_TRUE(f.load());
-    f.form->show();
+    ASSERT_TRUE(f.start());
     // A file stands where the password's folder belongs.
     f.module.passwordFilePath = f.folder.file("blocked/zvmm.dat");
     f.folder.write("blocked", "a file");
