@@ -201,7 +201,8 @@ bool Form4::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     const auto* key = static_cast<QKeyEvent*>(event);
-    if (box < 0 || key->text().isEmpty()) {
+    // Tab only moves on; every other key that makes a character counts as typing.
+    if (box < 0 || key->text().isEmpty() || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
         return QWidget::eventFilter(watched, event);
     }
     periodChanged_ = true;
@@ -254,6 +255,10 @@ void Form4::Check1_Click(int index) {
     memory_.weekdaysChanged = true;
 }
 
+QString Form4::muteFilePath() const {
+    return main_.programFolder() + QLatin1Char('/') + QString::fromUtf8(kMuteFileName);
+}
+
 bool Form4::savePeriod() {
     const PeriodReading reading = readPeriodBoxes(periodBoxes());
     if (reading.faultBox >= 0) {
@@ -261,7 +266,7 @@ bool Form4::savePeriod() {
         periodBox(reading.faultBox)->setFocus(Qt::OtherFocusReason);
         return false;
     }
-    const QString path = main_.programFolder() + QLatin1Char('/') + QString::fromUtf8(kMuteFileName);
+    const QString path = muteFilePath();
     if (!writeMuteFile(path, reading.period)) {
         showError(u8("无法保存静音时间段文件“%1”！请检查该文件及其文件夹是否可以写入。").arg(path),
                   u8("错误提示"));
@@ -276,7 +281,7 @@ void Form4::cancelPeriod() {
     if (!ask(u8("真的要取消已设的静音时间段吗?"))) {
         return;
     }
-    const QString path = main_.programFolder() + QLatin1Char('/') + QString::fromUtf8(kMuteFileName);
+    const QString path = muteFilePath();
     if (!removeFile(path)) {
         showError(u8("无法删除静音时间段文件“%1”！请检查该文件及其文件夹是否可以写入。").arg(path),
                   u8("错误提示"));

@@ -56,6 +56,7 @@ private:
     void fillPeriodBoxes();
     PeriodBoxes periodBoxes() const;
     QLineEdit* periodBox(int i) const;
+    QString muteFilePath() const;
     // Checks and stores the period and writes the mute file; false after a fault or a failed write, which
     // have been reported and left the dialog open with the period as it was.
     bool savePeriod();

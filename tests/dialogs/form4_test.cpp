@@ -392,4 +392,14 @@ TEST(Form4, EnterWalksThroughThePeriodBoxes) {
     EXPECT_EQ(f.boxes()[0], "2026") << "Enter types nothing";
 }
 
+TEST(Form4, TabMovesOnWithoutMarkingThePeriodChanged) {
+    MuteFixture f;
+    ASSERT_TRUE(f.start());
+    QTest::keyClick(f.dialog->Text2[2], Qt::Key_Tab);
+    EXPECT_TRUE(f.dialog->Text2[3]->hasFocus());
+    EXPECT_FALSE(f.dialog->periodChanged());
+    QTest::keyClick(f.dialog->Text2[3], Qt::Key_Backspace);
+    EXPECT_TRUE(f.dialog->periodChanged());
+}
+
 } // namespace
