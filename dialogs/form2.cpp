@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QThread>
 
 namespace {
 
@@ -63,6 +64,12 @@ Form2::Form2(SharedSettings& module, QWidget& mainWindow, const QString& masterV
     }
     setTabOrder(Text1, Command1[0]);
     setTabOrder(Command1[0], Command1[1]);
+}
+
+Form2::~Form2() {
+    if (worker_ != nullptr) {
+        worker_->wait();
+    }
 }
 
 void Form2::Form_Load() {
@@ -128,6 +135,9 @@ bool Form2::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Form2::Command1_Click(int index) {
+    if (busy()) {
+        return;
+    }
     if (index == 0) {
         runEntryStep();
         return;
@@ -138,7 +148,29 @@ void Form2::Command1_Click(int index) {
 }
 
 void Form2::runEntryStep() {
-    const PasswordStep step = entry_.enter(Text1->text());
+    if (busy()) {
+        return;
+    }
+    const QString text = Text1->text();
+    if (!entry_.nextStepMayHash()) {
+        finishEntryStep(entry_.enter(text));
+        return;
+    }
+    // What is typed while the entry is checked would be cleared with it; the box takes nothing meanwhile.
+    Text1->setReadOnly(true);
+    worker_ = QThread::create([this, text] { pending_ = entry_.enter(text); });
+    worker_->setParent(this);
+    connect(worker_, &QThread::finished, this, [this] {
+        worker_->deleteLater();
+        worker_ = nullptr;
+        Text1->setReadOnly(false);
+        finishEntryStep(pending_);
+    });
+    worker_->start();
+}
+
+void Form2::finishEntryStep(const PasswordStep& step) {
+    applyPasswordStep(step, module_);
     if (step.close) {
         close();
         return;
@@ -155,6 +187,10 @@ void Form2::runEntryStep() {
 }
 
 void Form2::closeEvent(QCloseEvent* event) {
+    if (busy()) {
+        event->ignore();
+        return;
+    }
     // However the dialog goes, the main window is usable again.
     mainWindow_.setEnabled(true);
     event->accept();

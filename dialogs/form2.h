@@ -7,6 +7,7 @@
 
 class Form1;
 class QLabel;
+class QThread;
 class QLineEdit;
 class QPushButton;
 struct SharedSettings;
@@ -18,6 +19,8 @@ class Form2 : public QWidget {
 public:
     // The dialog's parent is the main window; it deletes itself when it closes.
     Form2(SharedSettings& module, QWidget& mainWindow, const QString& masterVerifier);
+    // Waits for a check still running.
+    ~Form2() override;
 
     // Reads the password file, sets the caption and the message lines and lays the dialog out.
     void Form_Load();
@@ -25,6 +28,8 @@ public:
     void Command1_Click(int index);
 
     const PasswordEntry& entry() const { return entry_; }
+    // A check or a new password's hash is being made; OK, Enter and back wait for it.
+    bool busy() const { return worker_ != nullptr; }
 
     QLineEdit* Text1 = nullptr;
     std::array<QPushButton*, 2> Command1{};
@@ -37,12 +42,16 @@ protected:
 
 private:
     void runEntryStep();
+    void finishEntryStep(const PasswordStep& step);
     void showLines(const PasswordLines& lines);
     void layOut();
 
     SharedSettings& module_;
     QWidget& mainWindow_;
     PasswordEntry entry_;
+    // Hashing is slow by design; it runs here so that the main window's timers keep their time.
+    QThread* worker_ = nullptr;
+    PasswordStep pending_;
 };
 
 // The one way the main window opens the password dialog: it disables itself and shows the dialog over it.

@@ -35,6 +35,18 @@ PasswordStep closing() {
     return step;
 }
 
+PasswordStep granted() {
+    PasswordStep step = closing();
+    step.grantAccess = true;
+    return step;
+}
+
+PasswordStep lockedOut() {
+    PasswordStep step = closing();
+    step.lockOut = true;
+    return step;
+}
+
 PasswordStep showing(const char* line1, const QString& line2) {
     PasswordStep step;
     step.showLines = true;
@@ -61,7 +73,17 @@ QString masterPasswordVerifier(const QString& configured) {
     return isUsablePasswordHash(configured) ? configured : QString::fromLatin1(kBuiltInMasterVerifier);
 }
 
-PasswordEntry::PasswordEntry(SharedSettings& module, QString masterVerifier)
+void applyPasswordStep(const PasswordStep& step, SharedSettings& module) {
+    if (step.grantAccess) {
+        module.accessGranted = true;
+        module.justUnlocked = true;
+    }
+    if (step.lockOut) {
+        module.passwordLockedOut = true;
+    }
+}
+
+PasswordEntry::PasswordEntry(const SharedSettings& module, QString masterVerifier)
     : module_(module), master_(std::move(masterVerifier)) {}
 
 void PasswordEntry::open() {
@@ -112,17 +134,22 @@ PasswordStep PasswordEntry::enter(const QString& text) {
     return module_.accessGranted ? changeStep(text) : checkStep(text);
 }
 
+bool PasswordEntry::nextStepMayHash() const {
+    if (stored_) {
+        // Checking and changing test every entry against the stored and the master password.
+        return true;
+    }
+    // Setting hashes a repetition that matches; after a password was set, OK only closes.
+    const bool setDone = !entered_.isEmpty() && entered_ == confirm_;
+    return tryCount_ > 0 && !setDone;
+}
+
 bool PasswordEntry::matchesStored(const QString& entry) const {
     return storedReadable_ && passwordMatches(entry, storedRecord_);
 }
 
 bool PasswordEntry::matchesMaster(const QString& entry) const {
     return isPasswordHash(master_) && passwordMatches(entry, master_);
-}
-
-void PasswordEntry::grantAccess() {
-    module_.accessGranted = true;
-    module_.justUnlocked = true;
 }
 
 void PasswordEntry::restartSetting() {
@@ -176,21 +203,18 @@ PasswordStep PasswordEntry::setStep(const QString& text) {
 
 PasswordStep PasswordEntry::checkStep(const QString& text) {
     if (tryCount_ == 3) {
-        module_.passwordLockedOut = true;
-        return closing();
+        return lockedOut();
     }
     entered_ = withoutOuterSpaces(text);
     if (entered_.isEmpty()) {
         return closing();
     }
     if (matchesMaster(entered_)) {
-        grantAccess();
-        return closing();
+        return granted();
     }
     ++tryCount_;
     if (matchesStored(entered_)) {
-        grantAccess();
-        return closing();
+        return granted();
     }
     if (tryCount_ < 3) {
         return wrongEntry(tryCount_);
@@ -203,8 +227,7 @@ PasswordStep PasswordEntry::checkStep(const QString& text) {
 
 PasswordStep PasswordEntry::changeStep(const QString& text) {
     if (tryCount_ == 3) {
-        module_.passwordLockedOut = true;
-        return closing();
+        return lockedOut();
     }
     ++tryCount_;
     entered_ = withoutOuterSpaces(text);

@@ -19,6 +19,10 @@ struct PasswordLines {
 // What the dialog does after one press of OK (or Enter in the entry box).
 struct PasswordStep {
     bool close = false;
+    // The entry matched: editing and closing are allowed from the next status tick.
+    bool grantAccess = false;
+    // A further OK after three wrong entries: the dialog does not open again in this run.
+    bool lockOut = false;
     bool clearEntry = false;
     bool focusEntry = false;
     bool showLines = false;
@@ -29,13 +33,17 @@ struct PasswordStep {
 // else the program's own.
 QString masterPasswordVerifier(const QString& configured);
 
+// Puts a step's grant or lock-out into the shared state.
+void applyPasswordStep(const PasswordStep& step, SharedSettings& module);
+
 // The password dialog without its window: it reads the password file when the dialog opens and runs the
-// entry step on what was typed. It grants access, locks the dialog out and writes or deletes the file.
+// entry step on what was typed, writing or deleting the file. It changes no shared state itself, so a step
+// may run away from the window's thread; applyPasswordStep hands its outcome over.
 class PasswordEntry {
 public:
     static constexpr const char* kCancelCode = "kelvandu";
 
-    PasswordEntry(SharedSettings& module, QString masterVerifier);
+    PasswordEntry(const SharedSettings& module, QString masterVerifier);
 
     // Reads the password file and chooses the mode, the caption and the first lines.
     void open();
@@ -45,6 +53,8 @@ public:
 
     // The entry step for the text of the entry box.
     PasswordStep enter(const QString& text);
+    // Whether the next step may check or make a hash, which takes a noticeable moment by design.
+    bool nextStepMayHash() const;
 
     int tryCount() const { return tryCount_; }
 
@@ -54,11 +64,10 @@ private:
     PasswordStep changeStep(const QString& text);
     bool matchesStored(const QString& entry) const;
     bool matchesMaster(const QString& entry) const;
-    void grantAccess();
     // Starts the setting over, as at its first entry, after the file could not be written or deleted.
     void restartSetting();
 
-    SharedSettings& module_;
+    const SharedSettings& module_;
     QString master_;
     // A password is stored: the file exists (readable or not) and no right entry in the change mode has
     // turned this opening into setting a new one.

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -50,9 +51,12 @@ struct PasswordFixture : FormFixture {
         }
         return dialog;
     }
+    // Types an entry and Enter, and waits for the dialog's verdict.
     static void type(Form2* dialog, const char* text) {
+        QPointer<Form2> d(dialog);
         QTest::keyClicks(dialog->Text1, u8(text));
         QTest::keyClick(dialog->Text1, Qt::Key_Return);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return d.isNull() || !d->busy(); }, 10000));
     }
     // Lets the closed dialog go.
     static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
@@ -164,7 +168,19 @@ TEST(Form2, TheRightPasswordUnlocksTheGridAndClosingAtTheNextStatusTick) {
     PasswordFixture::type(dialog, "abd");
     EXPECT_EQ(dialog->Label1[1]->text(), u8("次输入的机会，这是第2 次。"));
     EXPECT_TRUE(dialog->Text1->hasFocus());
-    PasswordFixture::type(dialog, "abc");
+    // The check runs beside the window's thread: the timers go on, the box takes no keys and back waits.
+    QTest::keyClicks(dialog->Text1, "abc");
+    QTest::keyClick(dialog->Text1, Qt::Key_Return);
+    ASSERT_TRUE(dialog->busy());
+    EXPECT_TRUE(dialog->Text1->isReadOnly());
+    int ticks = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
+    tick.start(1);
+    QTest::mouseClick(dialog->Command1[1], Qt::LeftButton);
+    EXPECT_FALSE(dialog.isNull());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.isNull() || !dialog->busy(); }, 10000));
+    EXPECT_GT(ticks, 0);
     PasswordFixture::settle();
     EXPECT_TRUE(dialog.isNull());
     EXPECT_TRUE(f.form->isEnabled());

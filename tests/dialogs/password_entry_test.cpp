@@ -87,6 +87,7 @@ protected:
             const Press& p = c.presses[i];
             SCOPED_TRACE(QStringLiteral("press %1 \"%2\"").arg(i + 1).arg(u8(p.entry)).toStdString());
             const PasswordStep step = entry.enter(u8(p.entry));
+            applyPasswordStep(step, module);
             EXPECT_EQ(step.close, p.closes);
             EXPECT_EQ(step.showLines, p.line1 != nullptr);
             if (p.line1 != nullptr) {

@@ -7,7 +7,9 @@
 #include "tests/e2e/x_desktop.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -32,6 +34,15 @@ const char* const kMainTitle = "实验小学Belvora(第一套作息时间)";
 unsigned modeOf(const QString& path) {
     struct stat st {};
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 0777) : 0;
+}
+
+bool waitForFile(const QString& path, int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (!QFileInfo::exists(path) && t.elapsed() < ms) {
+        QThread::msleep(50);
+    }
+    return QFileInfo::exists(path);
 }
 
 class PasswordLock : public ::testing::Test {
@@ -115,9 +126,12 @@ TEST_F(PasswordLock, APasswordSetWithTheKeyboardLocksTheNextStartUntilItIsTypedA
     desk.key("Return");
     desk.type("Bell 2026");
     desk.key("Return");
+    // The success message comes once the password is hashed and stored; then OK closes the dialog.
+    const QString passwordFile = folder_.file("config/zvmm.dat");
+    ASSERT_TRUE(waitForFile(passwordFile, 10000));
+    QThread::msleep(300);
     desk.key("Return");
     ASSERT_TRUE(desk.waitForNoWindow(u8("密码设定"), 5000));
-    const QString passwordFile = folder_.file("config/zvmm.dat");
     QFile stored(passwordFile);
     ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
     const QByteArray record = stored.readAll();
