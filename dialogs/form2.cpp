@@ -187,7 +187,9 @@ void Form2::finishEntryStep(const PasswordStep& step) {
 }
 
 void Form2::closeEvent(QCloseEvent* event) {
-    if (busy()) {
+    // The dialog has no close box: a close from the window system is refused, and the dialog is left
+    // through its buttons.
+    if (busy() || event->spontaneous()) {
         event->ignore();
         return;
     }

@@ -372,6 +372,12 @@ void Form4::leave() {
 }
 
 void Form4::closeEvent(QCloseEvent* event) {
+    // The dialog has no close box: a close from the window system is refused, so that nothing typed is
+    // dropped without the question of the back buttons.
+    if (event->spontaneous()) {
+        event->ignore();
+        return;
+    }
     main_.setEnabled(true);
     event->accept();
 }

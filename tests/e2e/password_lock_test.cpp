@@ -154,6 +154,11 @@ TEST_F(PasswordLock, APasswordSetWithTheKeyboardLocksTheNextStartUntilItIsTypedA
     // The right password unlocks the grid and closing, at the next status tick.
     dialog = openDialog(desk, main, "密码校验");
     ASSERT_NE(dialog, 0u);
+    // The dialog has no close box; a close from the window system leaves it open.
+    desk.requestClose(dialog);
+    QThread::msleep(500);
+    EXPECT_TRUE(desk.isShown(dialog));
+    desk.focus(dialog);
     desk.type("Bell 2026");
     desk.key("Return");
     ASSERT_TRUE(desk.waitForNoWindow(u8("密码校验"), 5000));
