@@ -3,11 +3,20 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <optional>
 
-FileResult writeFileAtomically(const QString& path, const QByteArray& bytes) {
+namespace {
+
+FileResult writeThroughSaveFile(const QString& path, const QByteArray& bytes,
+                                std::optional<QFileDevice::Permissions> permissions) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         return FileResult::failure(file.errorString());
+    }
+    if (permissions && !file.setPermissions(*permissions)) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        return FileResult::failure(why);
     }
     if (file.write(bytes) != bytes.size()) {
         const QString why = file.errorString();
@@ -18,6 +27,17 @@ FileResult writeFileAtomically(const QString& path, const QByteArray& bytes) {
         return FileResult::failure(file.errorString());
     }
     return FileResult::success();
+}
+
+} // namespace
+
+FileResult writeFileAtomically(const QString& path, const QByteArray& bytes) {
+    return writeThroughSaveFile(path, bytes, std::nullopt);
+}
+
+FileResult writeFileAtomically(const QString& path, const QByteArray& bytes,
+                               QFileDevice::Permissions permissions) {
+    return writeThroughSaveFile(path, bytes, permissions);
 }
 
 FileResult copyFileAtomically(const QString& src, const QString& dst) {

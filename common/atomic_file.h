@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
 
 // The outcome of a file operation: what failed is said in plain words for the message box.
@@ -16,6 +17,9 @@ struct FileResult {
 // Writes bytes to a temporary file beside path and renames it over path, so a failed write leaves the
 // old file whole.
 FileResult writeFileAtomically(const QString& path, const QByteArray& bytes);
+// The same, the new file getting the given permissions before any byte is written into it.
+FileResult writeFileAtomically(const QString& path, const QByteArray& bytes,
+                               QFileDevice::Permissions permissions);
 
 // Copies src over dst through a temporary file and a rename; a copy onto the same file does nothing.
 FileResult copyFileAtomically(const QString& src, const QString& dst);

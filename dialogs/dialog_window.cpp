@@ -9,10 +9,18 @@
 #include <QWidget>
 #include <cmath>
 
-QSizeF screenTwips() {
+namespace {
+
+QRect primaryScreen() {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    const QSize size = screen ? screen->geometry().size() : QSize(1024, 768);
-    return {pixelsToTwips(size.width()), pixelsToTwips(size.height())};
+    return screen != nullptr ? screen->geometry() : QRect(0, 0, 1024, 768);
+}
+
+} // namespace
+
+QSizeF screenTwips() {
+    const QRect screen = primaryScreen();
+    return {pixelsToTwips(screen.width()), pixelsToTwips(screen.height())};
 }
 
 QPoint dialogPosition(const SharedSettings& module, double leftFraction, double topFraction) {
@@ -27,6 +35,12 @@ QPoint dialogPosition(const SharedSettings& module, double leftFraction, double 
 
 int twipsToWholePixels(double twips) {
     return static_cast<int>(std::lround(twipsToPixels(twips)));
+}
+
+void placeDialog(QWidget* dialog, double topTwips, double leftTwips, double widthTwips, double heightTwips) {
+    const QRect screen = primaryScreen();
+    dialog->setFixedSize(twipsToWholePixels(widthTwips), twipsToWholePixels(heightTwips));
+    dialog->move(screen.left() + twipsToWholePixels(leftTwips), screen.top() + twipsToWholePixels(topTwips));
 }
 
 void setRoleColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {

@@ -24,6 +24,9 @@ QPoint dialogPosition(const SharedSettings& module, double leftFraction, double 
 // Twips to whole pixels.
 int twipsToWholePixels(double twips);
 
+// Moves a dialog window to top and left twips from the screen's corner and gives it a fixed inner size.
+void placeDialog(QWidget* dialog, double topTwips, double leftTwips, double widthTwips, double heightTwips);
+
 void setRoleColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour);
 
 // A dialog's message boxes: the service it was given, or boxes of its own. Boxes must belong to the

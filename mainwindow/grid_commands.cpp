@@ -38,10 +38,6 @@ void emptyRow(Timetable& table, int r) {
 
 GridCommands::GridCommands(Form1& form) : w_(form) {
     for (int i = 0; i < 7; ++i) {
-        // Index 4 opens the mute period dialog; it is connected here once that dialog exists.
-        if (i == 4) {
-            continue;
-        }
         connect(w_.ui.Command2[i], &QPushButton::clicked, this, [this, i] { Command2_Click(i); });
     }
 }
@@ -59,6 +55,9 @@ void GridCommands::Command2_Click(int index) {
         break;
     case 3:
         clearTable();
+        break;
+    case 4:
+        openMuteDialog(w_, muteDialogMemory_);
         break;
     case 5:
         w_.SaveData();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dialogs/form4.h"
+
 #include <QObject>
 
 class Form1;
@@ -21,4 +23,5 @@ private:
     int gridRowOf(int r) const;
 
     Form1& w_;
+    MuteDialogMemory muteDialogMemory_;
 };

@@ -1,6 +1,7 @@
 // The background picture: its hot areas, the password double click and the skins.
 #include "mainwindow/hot_areas.h"
 
+#include "dialogs/form2.h"
 #include "engine/form1.h"
 #include "engine/palette.h"
 #include "mainwindow/window_extras.h"
@@ -42,7 +43,8 @@ int nextSkin(int skin, Qt::MouseButton button) {
 }
 
 BackgroundHotAreas::BackgroundHotAreas(Form1& form, WindowExtras& extras)
-    : w_(form), extras_(extras), defaultPointer_(form.ui.Picture4->cursor()) {
+    : openPasswordDialog([](Form1& w) { ::openPasswordDialog(w); }), w_(form), extras_(extras),
+      defaultPointer_(form.ui.Picture4->cursor()) {
     PictureBox* picture = w_.ui.Picture4;
     // The controls on the picture keep the mouse to themselves: a move over a label is no move over the
     // background, which would put the label's hover colour back at once.
@@ -129,7 +131,6 @@ void BackgroundHotAreas::askForPassword() {
     if (w_.module.passwordLockedOut || !openPasswordDialog) {
         return;
     }
-    w_.setEnabled(false);
     openPasswordDialog(w_);
 }
 

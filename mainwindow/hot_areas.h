@@ -34,8 +34,8 @@ public:
     void Picture4_MouseDown(Qt::MouseButton button);
 
     HotAreaFlags flags;
-    // Shows the password dialog; the main window has disabled itself, and the dialog enables it again when
-    // it closes. Without it the background opens nothing.
+    // Shows the password dialog over the main window, which it disables until the dialog closes; tests put
+    // a recorder in its place.
     std::function<void(Form1&)> openPasswordDialog;
 
 private:

@@ -6,6 +6,7 @@
 #include "mainwindow/music_file_list.h"
 #include "mainwindow/popup_menu.h"
 #include "mainwindow/set_and_weekday_choice.h"
+#include "mainwindow/timetable_copy.h"
 #include "mainwindow/window_extras.h"
 
 class Form1;
@@ -15,13 +16,15 @@ class MainWindowHandlers {
 public:
     explicit MainWindowHandlers(Form1& form)
         : gridEditor(form), gridCommands(form), setAndWeekdayChoice(form), popupMenu(form),
-          musicFileList(form, popupMenu), windowExtras(form), hotAreas(form, windowExtras) {}
+          musicFileList(form, popupMenu), timetableCopy(form, setAndWeekdayChoice), windowExtras(form),
+          hotAreas(form, windowExtras) {}
 
     GridEditor gridEditor;
     GridCommands gridCommands;
     SetAndWeekdayChoice setAndWeekdayChoice;
     PopupMenu popupMenu;
     MusicFileList musicFileList;
+    TimetableCopy timetableCopy;
     WindowExtras windowExtras;
     BackgroundHotAreas hotAreas;
 };

@@ -18,6 +18,8 @@ public:
 
     // Reloads the edit table for editDay and currentSet; today's file reloads the scheduler's table too.
     void LoadChosenTimetable();
+    // Puts the focus on the name box of the cursor row when the grid shows it.
+    void focusCursorRow();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -26,7 +28,6 @@ private:
     // The question about unsaved edits; false when the choice must stop (Cancel, or a save that failed).
     bool saveQuestion();
     void writeStatusLine();
-    void focusCursorRow();
 
     Form1& w_;
 };

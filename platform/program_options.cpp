@@ -33,5 +33,6 @@ ProgramOptions readProgramOptions(const QString& path) {
     if (!words.isEmpty()) {
         options.shutdownCommand = {words.first(), words.mid(1)};
     }
+    options.masterPasswordHash = settings.value(QStringLiteral("password/master")).toString().trimmed();
     return options;
 }

@@ -19,6 +19,9 @@ struct ProgramOptions {
     // The maker's web page and download page: keys links/home and links/download; empty when not set.
     QString homePage;
     QString downloadPage;
+    // A yescrypt verifier of another master password for the password dialog (key password/master); empty
+    // when the key is missing, and then the dialog's own master password applies.
+    QString masterPasswordHash;
 
     static CommandLine defaultShutdownCommand();
 };

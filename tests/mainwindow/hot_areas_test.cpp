@@ -131,17 +131,11 @@ TEST(HotAreas, ThePasswordAreaAndTheDoubleClickAskForThePasswordUnlessLockedOut)
         ExtrasFixture f;
         ASSERT_TRUE(f.startWithFakes());
         int opened = 0;
-        bool disabledWhenOpened = false;
-        f.areas().openPasswordDialog = [&](Form1& form) {
-            ++opened;
-            disabledWhenOpened = !form.isEnabled();
-        };
+        f.areas().openPasswordDialog = [&](Form1&) { ++opened; };
         f.w().module.passwordLockedOut = c.lockedOut;
         f.areas().Picture4_MouseMove(c.x, c.y);
         c.doubleClick ? f.areas().Picture4_DblClick() : f.areas().Picture4_Click();
         EXPECT_EQ(opened, c.opens ? 1 : 0) << c.what;
-        EXPECT_EQ(disabledWhenOpened, c.opens) << c.what;
-        EXPECT_EQ(f.w().isEnabled(), !c.opens) << c.what;
     }
 }
 

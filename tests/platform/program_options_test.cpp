@@ -55,6 +55,24 @@ TEST(ProgramOptions, TheMakersPagesAreReadWhole) {
     }
 }
 
+TEST(ProgramOptions, TheMasterPasswordIsReadAsItsVerifier) {
+    const char* const verifier = "$y$j9T$X8x/BiDkT4pVuMU7DeUfx/$NYBLDiR1NGIkLxBmA7sy3wesxR5uUMGCI/icc6wORa/";
+    struct Case {
+        QByteArray file;
+        QString master;
+    } cases[] = {
+        {"[shutdown]\ncommand=poweroff\n", ""},
+        {QByteArray("[password]\nmaster=") + verifier + "\n", verifier},
+        {QByteArray("[password]\nmaster=  ") + verifier + "  \n", verifier},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        folder.write("belvora.conf", c.file);
+        EXPECT_EQ(readProgramOptions(folder.file("belvora.conf")).masterPasswordHash, c.master)
+            << c.file.constData();
+    }
+}
+
 TEST(ProgramOptions, TheFileLivesInTheUsersConfigFolder) {
     qputenv("XDG_CONFIG_HOME", "/tmp/belvora-config-test");
     EXPECT_EQ(programOptionsPath(), "/tmp/belvora-config-test/belvora/belvora.conf");

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "dialogs/password_entry.h"
+
+#include <QWidget>
+#include <array>
+
+class Form1;
+class QLabel;
+class QThread;
+class QLineEdit;
+class QPushButton;
+struct SharedSettings;
+
+// The password lock dialog: sets, changes or removes the password, and unlocks editing and closing. It lies
+// over the main window, which is disabled while it is open; every way out enables the main window again.
+class Form2 : public QWidget {
+    Q_OBJECT
+public:
+    // The dialog's parent is the main window; it deletes itself when it closes.
+    Form2(SharedSettings& module, QWidget& mainWindow, const QString& masterVerifier);
+    // Waits for a check still running.
+    ~Form2() override;
+
+    // Reads the password file, sets the caption and the message lines and lays the dialog out.
+    void Form_Load();
+    // OK (index 0) runs the entry step; back (index 1) closes and gives the main window the focus.
+    void Command1_Click(int index);
+
+    const PasswordEntry& entry() const { return entry_; }
+    // A check or a new password's hash is being made; OK, Enter and back wait for it.
+    bool busy() const { return worker_ != nullptr; }
+
+    QLineEdit* Text1 = nullptr;
+    std::array<QPushButton*, 2> Command1{};
+    std::array<QLabel*, 2> Label1{};
+    QLabel* Label2 = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void runEntryStep();
+    void finishEntryStep(const PasswordStep& step);
+    void showLines(const PasswordLines& lines);
+    void layOut();
+
+    SharedSettings& module_;
+    QWidget& mainWindow_;
+    PasswordEntry entry_;
+    // Hashing is slow by design; it runs here so that the main window's timers keep their time.
+    QThread* worker_ = nullptr;
+    PasswordStep pending_;
+};
+
+// The one way the main window opens the password dialog: it disables itself and shows the dialog over it.
+// Nothing opens while a dialog is already open over the window (the window is disabled then) or after
+// the dialog was locked out. Returns the dialog shown, or nothing.
+Form2* openPasswordDialog(Form1& mainWindow);

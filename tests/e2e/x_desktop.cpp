@@ -1,0 +1,192 @@
+#include "tests/e2e/x_desktop.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+namespace {
+
+QString textProperty(Display* d, Window w, Atom property, Atom type) {
+    Atom actualType = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, w, property, 0, 4096, False, type, &actualType, &format, &count, &after,
+                           &data) != Success ||
+        data == nullptr) {
+        return {};
+    }
+    const QString text =
+        actualType == type && format == 8
+            ? QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(count))
+            : QString();
+    XFree(data);
+    return text;
+}
+
+// Windows come and go while the tests look at them; asking about one that has just gone is no failure.
+int ignoreError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+} // namespace
+
+XDesktop::XDesktop(const QString& display) {
+    XSetErrorHandler(ignoreError);
+    display_ = XOpenDisplay(display.toLocal8Bit().constData());
+}
+
+XDesktop::~XDesktop() {
+    if (display_ != nullptr) {
+        XCloseDisplay(display_);
+    }
+}
+
+void XDesktop::sync() {
+    XSync(display_, False);
+    // Gives the program a moment to take the events in.
+    QThread::msleep(30);
+}
+
+QString XDesktop::title(unsigned long window) {
+    // The name a window manager shows: the UTF-8 name, else the old one.
+    const QString name = textProperty(display_, window, XInternAtom(display_, "_NET_WM_NAME", False),
+                                      XInternAtom(display_, "UTF8_STRING", False));
+    return !name.isEmpty() ? name : textProperty(display_, window, XA_WM_NAME, XA_STRING);
+}
+
+bool XDesktop::isShown(unsigned long window) {
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(display_, window, &attributes) != 0 && attributes.map_state == IsViewable;
+}
+
+unsigned long XDesktop::findWindow(const QString& titleStart) {
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count) == 0) {
+        return 0;
+    }
+    Window found = 0;
+    for (unsigned int i = 0; i < count && found == 0; ++i) {
+        if (isShown(children[i]) && title(children[i]).startsWith(titleStart)) {
+            found = children[i];
+        }
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
+    return found;
+}
+
+unsigned long XDesktop::waitForWindow(const QString& titleStart, int ms) {
+    QElapsedTimer t;
+    t.start();
+    unsigned long w = findWindow(titleStart);
+    while (w == 0 && t.elapsed() < ms) {
+        QThread::msleep(50);
+        w = findWindow(titleStart);
+    }
+    return w;
+}
+
+bool XDesktop::waitForNoWindow(const QString& titleStart, int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (findWindow(titleStart) != 0 && t.elapsed() < ms) {
+        QThread::msleep(50);
+    }
+    return findWindow(titleStart) == 0;
+}
+
+bool XDesktop::waitUntilGone(unsigned long window, int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (isShown(window) && t.elapsed() < ms) {
+        QThread::msleep(50);
+    }
+    return !isShown(window);
+}
+
+QRect XDesktop::geometry(unsigned long window) {
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display_, window, &attributes) == 0) {
+        return {};
+    }
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+    return {x, y, attributes.width, attributes.height};
+}
+
+void XDesktop::focus(unsigned long window) {
+    XRaiseWindow(display_, window);
+    XSetInputFocus(display_, window, RevertToPointerRoot, CurrentTime);
+    sync();
+}
+
+void XDesktop::click(const QPoint& screenPos) {
+    XTestFakeMotionEvent(display_, DefaultScreen(display_), screenPos.x(), screenPos.y(), CurrentTime);
+    XTestFakeButtonEvent(display_, Button1, True, CurrentTime);
+    XTestFakeButtonEvent(display_, Button1, False, CurrentTime);
+    sync();
+}
+
+void XDesktop::doubleClick(const QPoint& screenPos) {
+    XTestFakeMotionEvent(display_, DefaultScreen(display_), screenPos.x(), screenPos.y(), CurrentTime);
+    for (int i = 0; i < 2; ++i) {
+        XTestFakeButtonEvent(display_, Button1, True, CurrentTime);
+        XTestFakeButtonEvent(display_, Button1, False, CurrentTime);
+    }
+    sync();
+}
+
+void XDesktop::pressKey(unsigned long keysym, bool shift) {
+    const KeyCode code = XKeysymToKeycode(display_, keysym);
+    const KeyCode shiftCode = XKeysymToKeycode(display_, XK_Shift_L);
+    if (shift) {
+        XTestFakeKeyEvent(display_, shiftCode, True, CurrentTime);
+    }
+    XTestFakeKeyEvent(display_, code, True, CurrentTime);
+    XTestFakeKeyEvent(display_, code, False, CurrentTime);
+    if (shift) {
+        XTestFakeKeyEvent(display_, shiftCode, False, CurrentTime);
+    }
+    XSync(display_, False);
+}
+
+void XDesktop::type(const QString& text) {
+    for (const QChar c : text) {
+        const char ch = c.toLatin1();
+        // Latin-1 key names are the characters themselves; capitals are their small letters with Shift.
+        if (ch >= 'A' && ch <= 'Z') {
+            pressKey(static_cast<unsigned long>(ch - 'A' + 'a'), true);
+        } else {
+            pressKey(static_cast<unsigned long>(static_cast<unsigned char>(ch)), false);
+        }
+    }
+    sync();
+}
+
+void XDesktop::key(const char* keyName) {
+    pressKey(XStringToKeysym(keyName), false);
+    sync();
+}
+
+void XDesktop::requestClose(unsigned long window) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display_, window, False, NoEventMask, &event);
+    sync();
+}
