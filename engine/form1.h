@@ -84,6 +84,9 @@ public:
     void LoadEditedTimetable();
     void tjsumrec();
     void RefreshGrid();
+    // Marks the grid row that shows today's next item; leaves the colours alone while the grid shows
+    // another weekday or unsaved edits.
+    void paintNextItemMark();
     // Points the scheduler at the next item by the clock. A resync keeps the grid where it is and keeps the
     // modified mark, so edits shown in the grid are not lost.
     void PrepareNextItem(bool resync = false);
