@@ -141,6 +141,8 @@ public:
     // Sets the status line's text and colour and fits the label to it.
     void setStatusLine(const QString& text, int paletteIndex);
     void setAutoSizedText(QLabel* label, const QString& text);
+    // Keeps the status line clear of "后台运行": shortened with "…", whole in its tooltip.
+    void fitStatusLine();
 
     SharedSettings& module;
     Form1Controls ui;
