@@ -84,6 +84,8 @@ public:
     void LoadEditedTimetable();
     void tjsumrec();
     void RefreshGrid();
+    // Scrolls the grid by as few rows as it takes to show table row 1..150, and refills it.
+    void showGridRow(int row);
     // Marks the grid row that shows today's next item; leaves the colours alone while the grid shows
     // another weekday or unsaved edits.
     void paintNextItemMark();
@@ -118,8 +120,6 @@ public:
     // Checks the start times of editTable and writes it to editFile (or deletes the file of an empty table);
     // false after a fault message or a failed write, with editTable kept. The texts name the caller's action.
     bool WriteEditedTimetable(const TimeFaultTexts& texts);
-    // Scrolls the grid by as few rows as it takes to show table row 1..150, and refills it.
-    void showGridRow(int row);
 
     // Bars.
     void PaintBarBackground(PersistentPicture* bar, bool clearFirst);

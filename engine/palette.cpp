@@ -1,6 +1,7 @@
 #include "engine/palette.h"
 
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 QColor paletteColour(int index) {
@@ -86,7 +87,7 @@ QColor disabledCaptionColour(const QColor& face) {
             high = mid;
         }
     }
-    // Rounding to whole channel values must not fall short of the contrast.
+    // The end of the search that keeps at least the contrast.
     return QColor::fromHslF(hue, saturation, static_cast<float>(darker ? low : high)).toRgb();
 }
 

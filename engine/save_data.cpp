@@ -127,15 +127,6 @@ void Form1::SaveData() {
     }
 }
 
-void Form1::showGridRow(int row) {
-    if (row < grid.topRow) {
-        grid.topRow = row;
-    } else if (row > grid.topRow + 9) {
-        grid.topRow = row - 9;
-    }
-    RefreshGrid();
-}
-
 bool Form1::WriteEditedTimetable(const TimeFaultTexts& texts) {
     tjsumrec();
     if (tables.rowCount == 0 && QFileInfo::exists(tables.editFile)) {

@@ -97,3 +97,12 @@ void Form1::RefreshGrid() {
     bar->setValue(grid.topRow < bar->maximum() ? grid.topRow : bar->maximum());
     grid.suppressScroll = false;
 }
+
+void Form1::showGridRow(int row) {
+    if (row < grid.topRow) {
+        grid.topRow = row;
+    } else if (row > grid.topRow + 9) {
+        grid.topRow = row - 9;
+    }
+    RefreshGrid();
+}
