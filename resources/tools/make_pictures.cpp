@@ -1179,13 +1179,12 @@ void reportContrast(const QImage& skin, const Skin& s) {
     const std::pair<const char*, QColor> blue{"blue", QColor(0, 0, 255)},
         yellow{"yellow", QColor(255, 255, 0)}, pale{"pale", QColor(100, 100, 250)},
         royal{"royal", QColor(65, 65, 255)}, whiteInk{"white", QColor(255, 255, 255)},
-        magenta{"magenta", QColor(255, 0, 255)};
-    const Spot spots[] = {{"weekday", {474, 110}, {blue, yellow}},
-                          {"header", {16, 140}, {magenta, blue}},
-                          {"bar strip", {505, 420}, {{"black", QColor(0, 0, 0)}, {"green", QColor(0, 255, 0)}, {"knob", QColor(100, 50, 150)}}},
-                          {"status", {430, 416}, {blue, whiteInk}},
-                          {"bottom", {505, 484}, {royal, pale, yellow}},
-                          {"version", {503, 47}, {{"label", s.version}}}};
+        magenta{"magenta", QColor(255, 0, 255)}, line{"black", QColor(0, 0, 0)},
+        progress{"green", QColor(0, 255, 0)}, knob{"knob", QColor(100, 50, 150)};
+    const Spot spots[] = {
+        {"weekday", {474, 110}, {blue, yellow}},           {"header", {16, 140}, {magenta, blue}},
+        {"bar strip", {505, 420}, {line, progress, knob}}, {"status", {430, 416}, {blue, whiteInk}},
+        {"bottom", {505, 484}, {royal, pale, yellow}},     {"version", {503, 47}, {{"label", s.version}}}};
     QTextStream out(stdout);
     out << "skin" << s.number << '\n';
     for (const Spot& sp : spots) {
