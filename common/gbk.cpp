@@ -92,4 +92,18 @@ bool canEncode(const QString& text) {
     return replaced == 0;
 }
 
+QString dropUnencodable(const QString& text) {
+    if (decode(encode(text)) == text) {
+        return text;
+    }
+    QString kept;
+    for (const char32_t c : text.toUcs4()) {
+        const QString one = QString::fromUcs4(&c, 1);
+        if (decode(encode(one)) == one) {
+            kept += one;
+        }
+    }
+    return kept;
+}
+
 } // namespace gbk

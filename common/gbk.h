@@ -12,5 +12,8 @@ QByteArray encode(const QString& text);
 QString decode(const QByteArray& bytes);
 // True when every character of text survives a round trip through GBK.
 bool canEncode(const QString& text);
+// The text without the characters that do not survive a round trip through GBK (Korean, most emoji, many
+// accented letters), so that what is kept is exactly what a file will hold.
+QString dropUnencodable(const QString& text);
 
 } // namespace gbk

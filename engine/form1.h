@@ -85,6 +85,11 @@ public:
     void LoadEditedTimetable();
     void tjsumrec();
     void RefreshGrid();
+    // Scrolls the grid by as few rows as it takes to show table row 1..150, and refills it.
+    void showGridRow(int row);
+    // Marks the grid row that shows today's next item; leaves the colours alone while the grid shows
+    // another weekday or unsaved edits.
+    void paintNextItemMark();
     // Points the scheduler at the next item by the clock. A resync keeps the grid where it is and keeps the
     // modified mark, so edits shown in the grid are not lost.
     void PrepareNextItem(bool resync = false);
@@ -155,6 +160,8 @@ public:
     void setAutoSizedText(QLabel* label, const QString& text);
     // Places a label sized to its text with its top-left corner at left, top in the window's units.
     void placeLabel(QLabel* label, double left, double top) { placeAutoSized(label, left, top); }
+    // Keeps the status line clear of "后台运行": shortened with "…", whole in its tooltip.
+    void fitStatusLine();
 
     SharedSettings& module;
     Form1Controls ui;

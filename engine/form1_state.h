@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 // The main window's own state, grouped by concern. Tests set and read these directly.
 
@@ -31,6 +32,9 @@ struct GridState {
     bool highlightCleared = false;
     bool tableCleared = false;
     bool saveOk = false;
+    // Edit rows where empty rows were inserted into today's grid since today's table was loaded: the
+    // next item's mark follows the rows they pushed down.
+    std::vector<int> insertedRows;
 };
 
 // The bell scheduler's view of today.

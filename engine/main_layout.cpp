@@ -240,13 +240,13 @@ void Form1::layOut() {
     // Buttons take the window's colour as they are laid out.
     const QColor back = palette().color(QPalette::Window);
     for (QPushButton* b : {c.Command1, c.Command5}) {
-        setBackColour(b, back);
+        setButtonColour(b, back);
     }
     for (QPushButton* b : c.Command2) {
-        setBackColour(b, back);
+        setButtonColour(b, back);
     }
     for (QPushButton* b : c.Command4) {
-        setBackColour(b, back);
+        setButtonColour(b, back);
     }
 
     // Stacking: the picture beneath, the clock panel's texts above the panel.

@@ -107,9 +107,11 @@ void Form1::PrepareNextItem(bool resync) {
         grid.cursorRow = scan.row;
         grid.topRow = scan.row < 10 ? 1 : scan.row - 9;
         grid.schedTopRow = grid.topRow;
+        // The grid holds the table as loaded, so the refill below paints the mark again (after a save
+        // too, which reaches here with the modified mark still set).
+        grid.dataModified = false;
         tjsumrec();
         RefreshGrid();
-        grid.dataModified = false;
     }
     schedule.awaitingNext = true;
 
@@ -125,5 +127,10 @@ void Form1::PrepareNextItem(bool resync) {
         setTextColour(l, paletteColour(0));
     }
     setTextColour(ui.Label3[todayNumber - 1], paletteColour(14));
-    ui.Label6->setText(ui.Label3[todayNumber - 1]->text());
+    // A resync that leaves the grid on another weekday leaves the header and that weekday's mark with it.
+    const int shownDay = tables.editDay >= 1 && tables.editDay <= 7 ? tables.editDay : todayNumber;
+    if (shownDay != todayNumber) {
+        setTextColour(ui.Label3[shownDay - 1], paletteColour(15));
+    }
+    ui.Label6->setText(ui.Label3[shownDay - 1]->text());
 }

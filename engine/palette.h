@@ -13,3 +13,12 @@ QColor textColour(const QWidget* widget);
 // Back colour of a box, list or button.
 void setBackColour(QWidget* widget, const QColor& colour);
 QColor backColour(const QWidget* widget);
+
+// Relative luminance (sRGB) and the contrast ratio of two colours (1..21), by which text is judged.
+double relativeLuminance(const QColor& c);
+double contrastRatio(const QColor& a, const QColor& b);
+// The caption colour of a disabled button of the given face: the face's own hue, darker (lighter on a dark
+// face) to a contrast that reads yet looks dimmer than the black caption of an enabled button.
+QColor disabledCaptionColour(const QColor& face);
+// Back colour of a button that shows it, with its caption colour for while it is disabled.
+void setButtonColour(QWidget* button, const QColor& face);

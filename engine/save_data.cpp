@@ -8,6 +8,7 @@
 #include "platform/messages.h"
 
 #include <QFileInfo>
+#include <QLineEdit>
 
 namespace {
 
@@ -139,9 +140,12 @@ bool Form1::WriteEditedTimetable(const TimeFaultTexts& texts) {
 
     const StartTimeFault fault = checkStartTimes(tables.editTable, tables.rowCount);
     if (fault.fault != TimeFault::None) {
-        // The grid shows the times as the check left them, leading zeros dropped.
-        RefreshGrid();
+        // The grid shows the times as the check left them, leading zeros dropped, with the faulty row in
+        // view; once the message is read the focus is in its time, ready to be corrected.
+        showGridRow(fault.row);
         showError(*this, tables.editTable.at(fault.row, kColName) + texts.of(fault.fault));
+        ui.Text[fault.row - grid.topRow + 1][kColStart]->setFocus(Qt::OtherFocusReason);
+        grid.cursorRow = fault.row;
         return false;
     }
 

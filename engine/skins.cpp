@@ -42,13 +42,13 @@ void Form1::ApplySkin() {
     setTextColour(ui.Label10, colours.version);
     setBackColour(ui.File1, colours.fileList);
     for (QPushButton* b : ui.Command2) {
-        setBackColour(b, colours.window);
+        setButtonColour(b, colours.window);
     }
     for (QPushButton* b : ui.Command4) {
-        setBackColour(b, colours.window);
+        setButtonColour(b, colours.window);
     }
-    setBackColour(ui.Command1, colours.window);
-    setBackColour(ui.Command5, colours.window);
+    setButtonColour(ui.Command1, colours.window);
+    setButtonColour(ui.Command5, colours.window);
 }
 
 int Form1::GridColourOfSet(int set) {

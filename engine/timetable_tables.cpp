@@ -2,7 +2,6 @@
 #include "common/timetable_file.h"
 #include "common/weekday.h"
 #include "engine/form1.h"
-#include "engine/palette.h"
 #include "platform/file_list_box.h"
 
 #include <QDir>
@@ -14,6 +13,7 @@ void Form1::LoadTodayTimetable() {
     tables.editFile = timetableFilePath(services_.programFolder, tables.editDay, module.currentSet);
     tables.rowCount = 0;
     tables.editTable.clear();
+    grid.insertedRows.clear();
     reloadRunTable();
     if (tables.todayMissing) {
         return;
@@ -91,20 +91,18 @@ void Form1::RefreshGrid() {
             box->setCursorPosition(0);
         }
     }
-    if (tables.editDay == today() && !grid.dataModified) {
-        for (int k = 1; k <= 10; ++k) {
-            setBackColour(ui.Text[k][0], paletteColour(15));
-        }
-        // An empty table of today has no next item to mark.
-        if (!tables.todayMissing && schedule.nextRow <= tables.runRowCount) {
-            const int d = schedule.nextRow - grid.schedTopRow;
-            if (d >= 0 && d <= 9) {
-                setBackColour(ui.Text[d + 1][0], paletteColour(14));
-            }
-        }
-    }
+    paintNextItemMark();
     QScrollBar* bar = ui.VScroll1;
     grid.suppressScroll = true;
     bar->setValue(grid.topRow < bar->maximum() ? grid.topRow : bar->maximum());
     grid.suppressScroll = false;
+}
+
+void Form1::showGridRow(int row) {
+    if (row < grid.topRow) {
+        grid.topRow = row;
+    } else if (row > grid.topRow + 9) {
+        grid.topRow = row - 9;
+    }
+    RefreshGrid();
 }

@@ -198,8 +198,7 @@ void Form1::layOut() {
         place(ui.Command1[i], 4000 + 5800 * i, 6600, 1450, buttonHeight);
     }
 
-    ui.Label3->setText(QString::fromUtf8("　　安装程序注册了两个windows控件，如杀毒软件误报病毒，\n\n"
-                                         "询问是否允许通过，请选择允许通过！"));
+    ui.Label3->setText(QString::fromUtf8("　　安装程序将检查播放声音所需的组件，缺少时会给出提示。"));
     placeLabel(ui.Label3, 4000, 5300);
 
     const double text3Left = 4000 + 1450 + 200;

@@ -105,6 +105,10 @@ void GridCommands::insertRow() {
             moveRow(table, j, j - 1);
         }
         emptyRow(table, g.cursorRow + 1);
+        if (gridShowsToday(w_) && !g.dataModified) {
+            // Today's rows below the new one move down, and the next item's mark with them.
+            g.insertedRows.push_back(g.cursorRow + 1);
+        }
         ++rowCount;
         w_.RefreshGrid();
         const int k = gridRowOf(g.cursorRow + 1);
@@ -190,6 +194,7 @@ void GridCommands::clearTable() {
     w_.tables.editTable.clear();
     if (gridShowsToday(w_)) {
         w_.tables.runTable.clear();
+        w_.grid.insertedRows.clear();
     }
     for (int k = 1; k <= 10; ++k) {
         for (QLineEdit* box : w_.ui.Text[k]) {

@@ -1,6 +1,7 @@
 // The grid's boxes and scroll bar: editing, the cursor row, the modified mark and keyboard navigation.
 #include "mainwindow/grid_editor.h"
 
+#include "common/gbk.h"
 #include "common/text_record.h"
 #include "engine/form1.h"
 #include "engine/palette.h"
@@ -77,12 +78,14 @@ void GridEditor::Text_Change(int k, int c) {
 void GridEditor::Text_Edited(int k, int c) {
     QLineEdit* box = w_.ui.Text[k][c];
     const QString text = box->text();
-    const QString clean = stripRecordBreakers(text);
+    // A double quote or a line break would split the item in the file, and a character that GBK cannot
+    // hold would be stored as "?": the box refuses them, so that what it shows is what is saved.
+    const auto storable = [](const QString& t) { return gbk::dropUnencodable(stripRecordBreakers(t)); };
+    const QString clean = storable(text);
     if (clean != text) {
-        // A double quote or a line break would split the item in the file; they never reach the table.
-        const int caret = stripRecordBreakers(text.left(box->cursorPosition())).size();
+        const auto caret = storable(text.left(box->cursorPosition())).size();
         box->setText(clean);
-        box->setCursorPosition(caret);
+        box->setCursorPosition(static_cast<int>(caret));
     }
     markModified(c);
 }

@@ -1,10 +1,45 @@
 #include "platform/messages.h"
 
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 
+namespace {
+
+// A Yes/No question must be answered by one of its buttons. Qt would take Escape or the close box as the
+// No button, and a question such as whether to save the edits would then be answered behind the user's
+// back; here both leave the question open.
+class QuestionBox : public QMessageBox {
+public:
+    QuestionBox(QWidget* parent, bool onlyButtonsAnswer)
+        : QMessageBox(parent), onlyButtonsAnswer_(onlyButtonsAnswer) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (onlyButtonsAnswer_ && event->matches(QKeySequence::Cancel)) {
+            event->accept();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent* event) override {
+        if (onlyButtonsAnswer_) {
+            event->ignore();
+            return;
+        }
+        QMessageBox::closeEvent(event);
+    }
+
+private:
+    bool onlyButtonsAnswer_;
+};
+
+} // namespace
+
 MessageAnswer QtMessages::show(const MessageBox& box) {
-    QMessageBox mb(parent_);
+    // Boxes with a Cancel button take Escape and the close box as Cancel, a lone OK button as OK.
+    QuestionBox mb(parent_, box.buttons == MessageButtons::YesNo);
     mb.setWindowTitle(box.title);
     mb.setText(box.text);
     switch (box.icon) {
@@ -62,11 +97,11 @@ MessageAnswer QtMessages::show(const MessageBox& box) {
             return answer;
         }
     }
-    // Closed with Escape or the close box: the safe answer.
+    // Closed without a button (Escape or the close box where they count, or the program closing it).
     const bool hasCancel =
         box.buttons == MessageButtons::OkCancel || box.buttons == MessageButtons::YesNoCancel;
     if (hasCancel) {
         return MessageAnswer::Cancel;
     }
-    return box.buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
+    return box.defaultButton;
 }

@@ -6,6 +6,7 @@
 #include "platform/close_request.h"
 #include "platform/media_components.h"
 #include "platform/messages.h"
+#include "platform/qt_translation.h"
 #include "platform/runtime_folder.h"
 #include "platform/single_instance.h"
 
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("setup"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    loadQtChineseTranslation(app);
 
     QtMessages messages;
     QtFolderPicker picker;

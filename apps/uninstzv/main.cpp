@@ -2,6 +2,7 @@
 #include "installer/shell_links.h"
 #include "installer/uninstall.h"
 #include "platform/messages.h"
+#include "platform/qt_translation.h"
 
 #include <QApplication>
 #include <QStyleFactory>
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("uninstzv"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    loadQtChineseTranslation(app);
     QtMessages messages;
     return setup::RunUninstaller(messages, QApplication::applicationDirPath(), setup::systemLinkFolders(),
                                  setup::systemMainProgramRunning());

@@ -9,6 +9,7 @@
 #include "platform/messages.h"
 #include "platform/process_launcher.h"
 #include "platform/program_options.h"
+#include "platform/qt_translation.h"
 #include "platform/runtime_folder.h"
 #include "platform/single_instance.h"
 
@@ -18,8 +19,8 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zv"));
-    QApplication::setApplicationDisplayName(QString::fromUtf8(kApplicationTitle));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    loadQtChineseTranslation(app);
     initMediaBackend();
 
     SharedSettings module;

@@ -756,6 +756,32 @@ void paintBand(QPainter& p, const QRectF& r, const QColor& hue, double lum, doub
     panel(p, r, radius, top, bottom, 120, 50);
 }
 
+// Where the program takes the bars' background from: each bar's place in
+// the window's units read as twips of the picture (x 448..566, y 384..433
+// with the usual fonts), with some room for other font sizes.
+QRectF barStripRect() {
+    return QRectF(443, 379, 129, 56);
+}
+
+// The strip drawn: the rectangle above, widened into a tray under the
+// transport buttons as far as the right column's edge.
+QPainterPath barStripShape() {
+    const QRectF strip = barStripRect();
+    QPainterPath tray;
+    tray.addRoundedRect(QRectF(strip.left(), strip.top(), 698 - strip.left(), 26), 7, 7);
+    QPainterPath down;
+    down.addRoundedRect(QRectF(strip.left(), strip.top(), 518 - strip.left(), strip.height()), 7, 7);
+    QPainterPath shape = tray.united(down);
+    // Under the tray the strip goes on behind the clock, which covers it.
+    QPainterPath hidden;
+    hidden.addRect(QRectF(505, strip.top() + 10, strip.right() - 505, strip.height() - 10));
+    return shape.united(hidden).simplified();
+}
+
+QColor barStripColour(const Skin& s) {
+    return tone(s.window, 0.29, 0.85);
+}
+
 void paintLowerPanels(QPainter& p, const Skin& s) {
     const QColor paper = tone(s.window, 0.74, 0.55);
     const QColor paperLow = tone(shiftHue(s.window, 6), 0.66, 0.6);
@@ -780,11 +806,29 @@ void paintLowerPanels(QPainter& p, const Skin& s) {
     p.setPen(QPen(black(35), 1));
     p.setBrush(white(70));
     p.drawRoundedRect(QRectF(514.5, 124.5 + 0.5, 178, 205), 5, 5);
-    // The bar area stays plain: the program paints the bars from here.
     p.restore();
 
-    // Status line: blue, or white for a warning.
-    paintBand(p, QRectF(12, 405, 497, 24), s.window, 0.29);
+    // Status line: blue, or white for a warning. It ends before the bar
+    // strip, which holds "后台运行".
+    paintBand(p, QRectF(12, 405, 428, 24), s.window, 0.29);
+
+    // The program paints the background of its three bars from this strip,
+    // not from behind the bars: each bar copies a slice of it, so it is one
+    // flat tone, that of the status line, on which the black lines, the
+    // purple knobs and the green progress fill all read. Most of it hides
+    // under the grid, the transport buttons and the clock; what shows is a
+    // tray under the transport buttons that comes down to "后台运行".
+    const QPainterPath strip = barStripShape();
+    p.save();
+    for (int i = 3; i >= 1; --i) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(black(10));
+        p.drawPath(strip.translated(0, i * 0.6));
+    }
+    p.setPen(QPen(black(35), 1));
+    p.setBrush(barStripColour(s));
+    p.drawPath(strip);
+    p.restore();
 
     // Command buttons sit on a light tray so the window-coloured buttons
     // stand out.
@@ -801,10 +845,14 @@ void paintLowerPanels(QPainter& p, const Skin& s) {
         paintBand(p, QRectF(12, 473, 497, 23), s.window, 0.34, 0.6);
 
     // Bed for the clock panel, which the program draws black with a white
-    // border; the soft dark rim makes it look set into the window.
+    // border; the soft dark rim makes it look set into the window. The bar
+    // strip overlaps its top left corner and stays in front.
     const QRectF clock(517, 408, 173, 84);
-    softShadow(p, clock, 6, 6, 70, {0, 1});
+    QPainterPath outsideStrip;
+    outsideStrip.addRect(QRectF(0, 0, kSkinWidth, kSkinHeight));
     p.save();
+    p.setClipPath(outsideStrip.subtracted(strip));
+    softShadow(p, clock, 6, 6, 70, {0, 1});
     p.setPen(QPen(white(90), 1));
     p.setBrush(tone(s.window, 0.05, 0.6));
     p.drawRoundedRect(clock.adjusted(-4, -4, 4, 4), 7, 7);
@@ -1131,13 +1179,12 @@ void reportContrast(const QImage& skin, const Skin& s) {
     const std::pair<const char*, QColor> blue{"blue", QColor(0, 0, 255)},
         yellow{"yellow", QColor(255, 255, 0)}, pale{"pale", QColor(100, 100, 250)},
         royal{"royal", QColor(65, 65, 255)}, whiteInk{"white", QColor(255, 255, 255)},
-        magenta{"magenta", QColor(255, 0, 255)};
-    const Spot spots[] = {{"weekday", {474, 110}, {blue, yellow}},
-                          {"header", {16, 140}, {magenta, blue}},
-                          {"bars", {600, 350}, {blue}},
-                          {"status", {490, 416}, {blue, whiteInk}},
-                          {"bottom", {505, 484}, {royal, pale, yellow}},
-                          {"version", {503, 47}, {{"label", s.version}}}};
+        magenta{"magenta", QColor(255, 0, 255)}, line{"black", QColor(0, 0, 0)},
+        progress{"green", QColor(0, 255, 0)}, knob{"knob", QColor(100, 50, 150)};
+    const Spot spots[] = {
+        {"weekday", {474, 110}, {blue, yellow}},           {"header", {16, 140}, {magenta, blue}},
+        {"bar strip", {505, 420}, {line, progress, knob}}, {"status", {430, 416}, {blue, whiteInk}},
+        {"bottom", {505, 484}, {royal, pale, yellow}},     {"version", {503, 47}, {{"label", s.version}}}};
     QTextStream out(stdout);
     out << "skin" << s.number << '\n';
     for (const Spot& sp : spots) {

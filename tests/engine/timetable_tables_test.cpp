@@ -153,11 +153,17 @@ TEST(RefreshGrid, HighlightsTheNextItemOnlyWhenItShows) {
     w.grid.topRow = 16;
     w.RefreshGrid();
     EXPECT_EQ(yellowRows(), std::vector<int>{10});
-    w.grid.schedTopRow = 15;
+    w.grid.topRow = 15;
     w.RefreshGrid();
     EXPECT_TRUE(yellowRows().empty());
+    // The mark is on the row that shows the item, wherever the schedule would scroll the grid.
+    w.grid.topRow = 20;
+    w.RefreshGrid();
+    EXPECT_EQ(yellowRows(), std::vector<int>{6});
     // Unsaved edits: colours stay as they are.
-    w.grid.schedTopRow = 16;
+    w.grid.topRow = 15;
+    w.RefreshGrid();
+    w.grid.topRow = 16;
     w.grid.dataModified = true;
     w.RefreshGrid();
     EXPECT_TRUE(yellowRows().empty());

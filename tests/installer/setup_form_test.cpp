@@ -46,9 +46,7 @@ TEST(SetupWindow, LoadLaysOutTheWindowWithTheDefaultFolder) {
     EXPECT_EQ(w.ui.Command1[1]->text(), u8("取消安装"));
     EXPECT_EQ(w.ui.Command2->text(), u8("浏 览"));
     EXPECT_EQ(w.ui.Label1->text(), u8("开机自动运行本软件"));
-    EXPECT_EQ(
-        w.ui.Label3->text(),
-        u8("　　安装程序注册了两个windows控件，如杀毒软件误报病毒，\n\n询问是否允许通过，请选择允许通过！"));
+    EXPECT_EQ(w.ui.Label3->text(), u8("　　安装程序将检查播放声音所需的组件，缺少时会给出提示。"));
     EXPECT_EQ(textColour(w.ui.Label3), QColor(255, 0, 0));
     EXPECT_EQ(textColour(w.ui.Label2), QColor(255, 255, 0));
     EXPECT_TRUE(w.ui.Text3->text().isEmpty());

@@ -289,6 +289,36 @@ TEST(ClearCommand, AMissingFileIsNoError) {
     EXPECT_TRUE(f.w().grid.tableCleared);
 }
 
+TEST(SaveCommand, ATimeFaultScrollsTheGridToItsRowAndPutsTheFocusInItsTime) {
+    struct Case {
+        int faultyRow;
+        int topRowBefore;
+        int topRowAfter;
+    };
+    for (const Case c : {Case{25, 1, 16}, Case{3, 20, 3}, Case{12, 5, 5}}) {
+        SCOPED_TRACE(c.faultyRow);
+        MainWindowFixture f;
+        startOnWednesday(f, 30);
+        Form1& w = f.w();
+        w.tables.editTable.at(c.faultyRow, kColStart) = QStringLiteral("7:5");
+        w.grid.dataModified = true;
+        w.grid.topRow = c.topRowBefore;
+        w.RefreshGrid();
+        f.focus(1, 0);
+
+        f.click(5);
+        ASSERT_EQ(f.messages.shown.size(), 1u);
+        EXPECT_EQ(f.messages.shown[0].title, u8("错误提示"));
+        EXPECT_EQ(w.grid.topRow, c.topRowAfter);
+        EXPECT_EQ(w.ui.VScroll1->value(), c.topRowAfter);
+        const int k = c.faultyRow - c.topRowAfter + 1;
+        EXPECT_EQ(f.focused(), QStringLiteral("K%1_1").arg(k));
+        EXPECT_EQ(f.box(k, 1)->text(), QStringLiteral("7:5"));
+        EXPECT_EQ(w.grid.cursorRow, c.faultyRow);
+        EXPECT_TRUE(w.grid.dataModified);
+    }
+}
+
 TEST(SaveAndExitCommands, SaveRunsTheSaveAndExitClosesThroughTheWindowsOwnClose) {
     MainWindowFixture f;
     f.writeNumberedTimetable(3, 0, 2);

@@ -1,10 +1,13 @@
+#include "common/timetable_file.h"
 #include "engine/palette.h"
 #include "tests/mainwindow/main_window_fixture.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QScrollBar>
+#include <functional>
 
 namespace {
 
@@ -229,6 +232,72 @@ TEST(GridModifiedMark, PasteCutAndUndoMarkTheTableAndQuotesAndLineBreaksNeverRea
     box->undo();
     EXPECT_TRUE(w.grid.dataModified);
     EXPECT_EQ(w.tables.editTable.at(1, kColName), u8("升旗仪式x"));
+}
+
+TEST(GridBoxes, CharactersThatGbkCannotHoldNeverEnterTheBox) {
+    MainWindowFixture f;
+    ASSERT_TRUE(f.start());
+    Form1& w = f.w();
+    struct Entry {
+        const char* what;
+        int row;
+        std::function<void(QLineEdit*)> enter;
+        QString shown;
+    };
+    auto paste = [](const char* text) {
+        return [text](QLineEdit* box) {
+            QGuiApplication::clipboard()->setText(u8(text));
+            box->paste();
+        };
+    };
+    auto commit = [](const char* text) {
+        return [text](QLineEdit* box) {
+            QInputMethodEvent e;
+            e.setCommitString(u8(text));
+            QCoreApplication::sendEvent(box, &e);
+        };
+    };
+    // One key press a character, as a keyboard layout with these letters gives them.
+    auto type = [](const char* text) {
+        return [text](QLineEdit* box) {
+            for (const char32_t c : u8(text).toUcs4()) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUcs4(&c, 1));
+                QCoreApplication::sendEvent(box, &press);
+            }
+        };
+    };
+    const Entry entries[] = {
+        {"a pasted Korean name", 1, paste("아침 조회"), u8(" ")},
+        {"Korean and emoji among Chinese", 2, paste("升旗한국😀仪式"), u8("升旗仪式")},
+        {"an emoji from the input method", 3, commit("早读🔔"), u8("早读")},
+        {"accented letters typed", 4, type("Señor Müller à ß"), u8("Seor Müller à ")},
+    };
+    for (const Entry& e : entries) {
+        SCOPED_TRACE(e.what);
+        f.focus(e.row, 0);
+        e.enter(f.box(e.row, 0));
+        EXPECT_EQ(f.box(e.row, 0)->text(), e.shown);
+        EXPECT_EQ(w.tables.editTable.at(e.row, kColName), e.shown);
+    }
+    // The caret stays where the refused characters would have gone.
+    QLineEdit* box = f.box(2, 0);
+    box->setCursorPosition(2);
+    QGuiApplication::clipboard()->setText(u8("한"));
+    box->paste();
+    EXPECT_EQ(box->cursorPosition(), 2);
+
+    // What the boxes show is what the file holds.
+    for (int r = 1; r <= 4; ++r) {
+        w.tables.editTable.at(r, kColStart) = QStringLiteral("9:%1").arg(r * 10);
+    }
+    w.grid.dataModified = true;
+    w.SaveData();
+    const auto saved = readTimetableFile(w.tables.editFile);
+    ASSERT_TRUE(saved.has_value());
+    ASSERT_GE(saved->rows.size(), 4u);
+    for (int r = 1; r <= 4; ++r) {
+        EXPECT_EQ(saved->rows[r - 1][kColName], f.box(r, 0)->text());
+    }
 }
 
 TEST(GridModifiedMark, LockedGridStillMovesButNothingChanges) {
