@@ -21,7 +21,6 @@ QString u8(const char* text) {
     return QString::fromUtf8(text);
 }
 
-const QColor kDialogColour(75, 120, 225);
 constexpr double kMessagePoints = 9;
 constexpr double kEntryDesignPoints = 10.5;
 
@@ -35,7 +34,7 @@ Form2::Form2(SharedSettings& module, QWidget& mainWindow, const QString& masterV
     setObjectName(QStringLiteral("Form2"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAutoFillBackground(true);
-    setBackColour(this, kDialogColour);
+    setBackColour(this, kDialogBackColour);
 
     for (int i = 0; i < 2; ++i) {
         Label1[i] = new QLabel(this);
@@ -111,7 +110,7 @@ void Form2::layOut() {
     put(Text1, textLeft, label2Top - 50, w * 0.68, label2Height + 100);
     for (int i = 0; i < 2; ++i) {
         Command1[i]->setFont(Label1[0]->font());
-        setBackColour(Command1[i], kDialogColour);
+        setBackColour(Command1[i], kDialogBackColour);
         put(Command1[i], textLeft + i * 0.41 * w, h * 0.61, w * 0.268, h * 0.14);
     }
 }
