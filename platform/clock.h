@@ -9,7 +9,13 @@ public:
     virtual QDateTime now() const = 0;
 };
 
+// The system's local time. A reading costs no file access: the time zone is looked at again only when a
+// new minute begins (every zone is a whole number of minutes off UTC, so a changed zone is in force from
+// the first second of the minute after the change).
 class SystemClock : public Clock {
 public:
-    QDateTime now() const override { return QDateTime::currentDateTime(); }
+    QDateTime now() const override;
+
+private:
+    mutable qint64 zoneMinute_ = -1;
 };
