@@ -4,7 +4,7 @@
 #include <ctime>
 
 QDateTime SystemClock::now() const {
-    const qint64 ms = QDateTime::currentMSecsSinceEpoch();
+    const qint64 ms = msSinceEpoch_ ? msSinceEpoch_() : QDateTime::currentMSecsSinceEpoch();
     const qint64 minute = ms / 60000;
     if (minute != zoneMinute_) {
         // tzset looks at the zone file (one status call) and reads it again only when it changed;
@@ -15,7 +15,7 @@ QDateTime SystemClock::now() const {
     const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
     std::tm local{};
     if (localtime_r(&seconds, &local) == nullptr) {
-        return QDateTime::currentDateTime();
+        return QDateTime::fromMSecsSinceEpoch(ms);
     }
     const QDate date(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
     // A leap second reads as the last second of its minute.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <functional>
 
 // The wall clock; the scheduler and the monitors read the time only through this, so tests step it.
 class Clock {
@@ -14,8 +15,12 @@ public:
 // the first second of the minute after the change).
 class SystemClock : public Clock {
 public:
+    // The milliseconds since the epoch come from the system unless a test gives them.
+    explicit SystemClock(std::function<qint64()> msSinceEpoch = {})
+        : msSinceEpoch_(std::move(msSinceEpoch)) {}
     QDateTime now() const override;
 
 private:
+    std::function<qint64()> msSinceEpoch_;
     mutable qint64 zoneMinute_ = -1;
 };
