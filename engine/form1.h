@@ -4,6 +4,7 @@
 #include "common/timetable_checks.h"
 #include "engine/form1_services.h"
 #include "engine/form1_state.h"
+#include "platform/held_clock.h"
 #include "platform/program_options.h"
 
 #include <QColor>
@@ -133,6 +134,8 @@ public:
 
     // Today's weekday, 1 = Sunday, by the clock.
     int today() const;
+    // The time: within a tick or a load, the one reading the whole of it works with.
+    QDateTime now() const { return clock_.now(); }
     QString programFolder() const { return services_.programFolder; }
     QString settingsFilePath() const;
     // Sets the status line's text and colour and fits the label to it.
@@ -205,4 +208,5 @@ private:
 
     Form1Services services_;
     bool ended_ = false;
+    HeldClock clock_{services_.clock};
 };

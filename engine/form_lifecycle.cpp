@@ -23,6 +23,7 @@ QString defaultConfigFolder() {
 } // namespace
 
 bool Form1::Form_Load() {
+    const auto moment = clock_.hold();
     const SettingsReadResult settings = readSettingsFile(settingsFilePath());
     if (settings.status == SettingsReadStatus::Unreadable) {
         services_.messages.show({QString::fromUtf8("无法读取设置文件“%1”，软件不能运行。请重新安装本软件！")

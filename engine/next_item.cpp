@@ -94,8 +94,9 @@ void Form1::describeNextRow(const TimetableRow& row) {
 }
 
 void Form1::PrepareNextItem(bool resync) {
-    const QTime now = services_.clock.now().time();
-    const std::int32_t nowSeconds = now.hour() * 3600 + now.minute() * 60 + now.second();
+    const auto moment = clock_.hold();
+    const QTime time = now().time();
+    const std::int32_t nowSeconds = time.hour() * 3600 + time.minute() * 60 + time.second();
     const NextItemScan scan = scanNextItem(tables.runTable, tables.runRowCount, nowSeconds);
     schedule.nextRow = scan.row;
     schedule.prevSeconds = scan.prevSeconds;

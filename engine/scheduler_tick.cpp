@@ -5,10 +5,10 @@
 #include "engine/form1.h"
 #include "engine/next_item.h"
 #include "engine/scheduler_rules.h"
-#include "platform/clock.h"
 #include "platform/media_player.h"
 #include "platform/process_launcher.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
@@ -33,6 +33,9 @@ void Form1::onSchedulerTimer() {
 }
 
 void Form1::Timer1_Timer() {
+    // One reading of the clock for the whole tick: a day that turns between two readings would otherwise
+    // leave the schedule on the new weekday with yesterday's table.
+    const auto moment = clock_.hold();
     showPlayerDisplay();
     drawProgressFromPlayer();
     if (playback.manualPlay) {
@@ -57,7 +60,7 @@ void Form1::Timer1_Timer() {
     }
 
     ScheduleState& s = schedule;
-    s.nowSeconds = secondOfDay(services_.clock.now().time());
+    s.nowSeconds = secondOfDay(now().time());
     if ((s.nextTimeText.isEmpty() || s.nowSeconds == s.nextSeconds) && s.awaitingNext) {
         StartDueItem();
         return;

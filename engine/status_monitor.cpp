@@ -35,7 +35,8 @@ QString muteStatusText(const QString& editDayLabel) {
 } // namespace
 
 void Form1::Timer2_Timer() {
-    const QDateTime now = services_.clock.now();
+    const auto moment = clock_.hold();
+    const QDateTime now = this->now();
     const int todayNumber = weekdayNumber(now.date());
     module.nowStamp = minuteStampOf(now);
     checkMute(now, todayNumber);

@@ -10,6 +10,7 @@
 #include <QScrollBar>
 
 void Form1::LoadTodayTimetable() {
+    const auto moment = clock_.hold();
     tables.editDay = today();
     tables.editFile = timetableFilePath(services_.programFolder, tables.editDay, module.currentSet);
     tables.rowCount = 0;
