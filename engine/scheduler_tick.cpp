@@ -18,15 +18,22 @@ void Form1::startTimers() {
     connect(ui.Timer1, &QTimer::timeout, this, &Form1::onSchedulerTimer, Qt::UniqueConnection);
     connect(ui.Timer2, &QTimer::timeout, this, &Form1::Timer2_Timer, Qt::UniqueConnection);
     // The first tick waits for the next full second; onSchedulerTimer then keeps every tick on that phase.
-    ui.Timer1->start(msUntilFirstTick(services_.clock.now().time().msec()));
+    ui.Timer1->start(msUntilFirstTick(now().time().msec()));
     ui.Timer2->start();
+    if (!startupReports.isEmpty()) {
+        QTimer::singleShot(0, this, &Form1::showStartupReports);
+    }
 }
 
 void Form1::onSchedulerTimer() {
+    QElapsedTimer work;
+    work.start();
+    const auto moment = clock_.hold();
+    const int msOfSecond = now().time().msec();
     Timer1_Timer();
-    // Measured after the tick's work, since the next interval counts from now. A busy system or a start
+    // Measured after the tick's work, since the next interval counts from then. A busy system or a start
     // of a sound that took long pushes the timer off its phase; it is put back at once.
-    const int delay = nextTickDelayMs(services_.clock.now().time().msec());
+    const int delay = nextTickDelayMs(static_cast<int>((msOfSecond + work.elapsed()) % 1000));
     if (delay != kTickIntervalMs || ui.Timer1->interval() != kTickIntervalMs) {
         ui.Timer1->start(delay);
     }
