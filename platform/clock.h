@@ -23,4 +23,5 @@ public:
 private:
     std::function<qint64()> msSinceEpoch_;
     mutable qint64 zoneMinute_ = -1;
+    mutable int offsetSeconds_ = 0;
 };
