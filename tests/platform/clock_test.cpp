@@ -56,4 +56,17 @@ TEST(SystemClock, AChangedZoneIsFollowedFromTheNextMinute) {
     EXPECT_EQ(reading.offsetFromUtc(), 9 * 3600);
 }
 
+TEST(SystemClock, SummerTimeBeginsAtItsMinute) {
+    // New York moves from 1:59:59 EST to 3:00:00 EDT at 7:00 UTC on 8 March 2026.
+    ScopedZone tz("America/New_York");
+    qint64 ms = QDateTime(QDate(2026, 3, 8), QTime(6, 59, 30), Qt::UTC).toMSecsSinceEpoch();
+    const SystemClock clock([&] { return ms; });
+    EXPECT_EQ(clock.now().time(), QTime(1, 59, 30));
+    ms += 29999;
+    EXPECT_EQ(clock.now().time(), QTime(1, 59, 59, 999));
+    ms += 1;
+    EXPECT_EQ(clock.now().time(), QTime(3, 0, 0));
+    EXPECT_EQ(clock.now().offsetFromUtc(), -4 * 3600);
+}
+
 } // namespace
