@@ -5,25 +5,15 @@
 #include "tests/e2e/window_titles.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
-#include <QThread>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-bool waitFor(const std::function<bool()>& done, int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms) {
-        QThread::msleep(50);
-    }
-    return done();
-}
 
 class PrivateRuntime : public ::testing::Test {
 protected:
@@ -60,7 +50,7 @@ TEST_F(PrivateRuntime, TheLockAndTheCloseRequestLieInAFolderOfTheUsersOwn) {
     const QString runtime = folder_.file("cache/belvora-runtime");
     QProcess first;
     start(first);
-    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(runtime + "/Belvora Setup"); }, 10000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(runtime + "/Belvora Setup"); }, 10000))
         << first.readAllStandardError().toStdString();
     EXPECT_TRUE(QFileInfo::exists(runtime + "/zv.lock"));
     struct stat info {};
