@@ -38,16 +38,15 @@ PlainFileRead readPlainFile(const QString& path, qint64 maxBytes) {
     if (result.status != PlainFileStatus::Ok) {
         return result;
     }
-    if (file.size() > maxBytes) {
+    const qint64 size = file.size();
+    if (size > maxBytes) {
         result.status = PlainFileStatus::TooLarge;
         return result;
     }
-    // The file may grow while it is read: one byte beyond the limit is enough to tell.
-    QByteArray bytes = file.read(maxBytes + 1);
+    // What the file held when it was opened; the programs replace their files whole, never append.
+    QByteArray bytes = file.read(size);
     if (file.error() != QFileDevice::NoError) {
         result.status = PlainFileStatus::Unreadable;
-    } else if (bytes.size() > maxBytes) {
-        result.status = PlainFileStatus::TooLarge;
     } else {
         result.bytes = std::move(bytes);
     }

@@ -7,6 +7,7 @@
 #include "platform/messages.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 

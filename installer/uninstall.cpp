@@ -44,9 +44,9 @@ QStringList removeInstallation(const QString& programFolder, const LinkFolders& 
          {kProgramName, kUninstallerName, kHelpFileName, kIconName, kSettingsName, "jyshj.txt"}) {
         removeEntry(program.filePath(QString::fromUtf8(name)), notRemoved);
     }
+    notRemoved += removeInterruptedWrites(programFolder, QString::fromLatin1(kProgramDataFiles));
     // A link in place of a folder is removed as a link: the folder it points to (a teacher's own music,
     // say) lies outside the installation. Inside the music folder, links are removed as links too.
-    notRemoved += removeInterruptedWrites(programFolder, QString::fromLatin1(kProgramDataFiles));
     const QString tablePath = program.filePath(kTableFolderName);
     if (QFileInfo(tablePath).isSymLink()) {
         removeEntry(tablePath, notRemoved);
