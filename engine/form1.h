@@ -101,8 +101,8 @@ public:
     // drive them with a fake clock instead of waiting.
     void Timer1_Timer();
     void Timer2_Timer();
-    // Starts the timers; the scheduler's ticks are phased to fall just after each full second. The
-    // start-up reports follow once the timers run, so that an open box holds no bell up.
+    // Starts the timers; the scheduler's ticks are phased to fall just after each full second.
+    // The start-up reports follow once the timers run, so that an open box holds no bell up.
     void startTimers();
     // Damaged data files that the start-up found and worked around, shown in one box.
     QStringList startupReports;

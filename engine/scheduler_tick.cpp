@@ -31,7 +31,7 @@ void Form1::onSchedulerTimer() {
     const auto moment = clock_.hold();
     const int msOfSecond = now().time().msec();
     Timer1_Timer();
-    // Measured after the tick's work, since the next interval counts from then. A busy system or a start
+    // Measured after the tick's work, since the next interval counts from now. A busy system or a start
     // of a sound that took long pushes the timer off its phase; it is put back at once.
     const int delay = nextTickDelayMs(static_cast<int>((msOfSecond + work.elapsed()) % 1000));
     if (delay != kTickIntervalMs || ui.Timer1->interval() != kTickIntervalMs) {
