@@ -79,6 +79,10 @@ public:
     bool Form_Load();
     // Every close of the window comes here; cancel keeps the window open.
     void Form_Unload(bool& cancel);
+    // Damaged data files that the start-up found and worked around, shown in one box once the timers run
+    // (startTimers), so that an open box holds no bell up.
+    QStringList startupReports;
+    void showStartupReports();
 
     // Timetables and grid.
     void LoadTodayTimetable();
@@ -102,11 +106,7 @@ public:
     void Timer1_Timer();
     void Timer2_Timer();
     // Starts the timers; the scheduler's ticks are phased to fall just after each full second.
-    // The start-up reports follow once the timers run, so that an open box holds no bell up.
     void startTimers();
-    // Damaged data files that the start-up found and worked around, shown in one box.
-    QStringList startupReports;
-    void showStartupReports();
 
     // Scheduler steps.
     void StartDueItem();
