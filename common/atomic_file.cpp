@@ -1,5 +1,8 @@
 #include "common/atomic_file.h"
 
+#include "common/folder_sync.h"
+#include "common/plain_file.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -26,7 +29,7 @@ FileResult writeThroughSaveFile(const QString& path, const QByteArray& bytes,
     if (!file.commit()) {
         return FileResult::failure(file.errorString());
     }
-    return FileResult::success();
+    return syncFolderOf(path);
 }
 
 } // namespace
@@ -46,9 +49,10 @@ FileResult copyFileAtomically(const QString& src, const QString& dst) {
     if (to.exists() && from.canonicalFilePath() == to.canonicalFilePath()) {
         return FileResult::success();
     }
-    QFile in(src);
-    if (!in.open(QIODevice::ReadOnly)) {
-        return FileResult::failure(in.errorString());
+    // Only a regular file is copied: a named pipe or a device would be waited on or read for ever.
+    QFile in;
+    if (const PlainFileStatus opened = openPlainFile(src, in); opened != PlainFileStatus::Ok) {
+        return FileResult::failure(plainFileProblem(opened));
     }
     // Sound and video files can be large: they go across in pieces, never whole in memory.
     QSaveFile out(dst);
@@ -72,7 +76,7 @@ FileResult copyFileAtomically(const QString& src, const QString& dst) {
     if (!out.commit()) {
         return FileResult::failure(out.errorString());
     }
-    return FileResult::success();
+    return syncFolderOf(dst);
 }
 
 FileResult removeFile(const QString& path) {

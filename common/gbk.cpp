@@ -16,6 +16,9 @@ QByteArray convert(const char* to, const char* from, const QByteArray& in, const
     if (replaced) {
         *replaced = 0;
     }
+    if (in.isEmpty()) {
+        return out;
+    }
     iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1)) {
         return out;
@@ -66,6 +69,10 @@ const char* hostUtf32() {
 
 QByteArray toUtf32(const QString& text) {
     const auto ucs4 = text.toUcs4();
+    // The list of an empty text may have no storage at all: nothing to copy then.
+    if (ucs4.isEmpty()) {
+        return {};
+    }
     QByteArray utf32(ucs4.size() * 4, Qt::Uninitialized);
     memcpy(utf32.data(), ucs4.constData(), static_cast<size_t>(utf32.size()));
     return utf32;

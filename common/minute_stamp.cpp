@@ -17,13 +17,15 @@ std::int32_t minuteStampOf(const QDateTime& moment) {
 
 namespace {
 
+// Wall-clock date-times compared as they read: as UTC values, so that no comparison asks the system for
+// its time zone.
 QDateTime fieldsToDateTime(int year, int month, int day, int hour, int minute) {
     const QDate date(year, month, day);
     const QTime time(hour, minute);
     if (!date.isValid() || !time.isValid()) {
         return {};
     }
-    return QDateTime(date, time);
+    return QDateTime(date, time, Qt::UTC);
 }
 
 } // namespace
@@ -39,6 +41,7 @@ bool MutePeriod::contains(const QDateTime& now) const {
         return false;
     }
     // Stamps have minute resolution; so does the test.
-    const QDateTime minute(now.date(), QTime(now.time().hour(), now.time().minute()));
+    const QDateTime minute = fieldsToDateTime(now.date().year(), now.date().month(), now.date().day(),
+                                              now.time().hour(), now.time().minute());
     return start <= minute && minute < end;
 }

@@ -4,10 +4,12 @@
 
 #include <array>
 
-MutePeriod readMuteFile(const QString& path) {
+MuteFileRead loadMuteFile(const QString& path) {
     TextRecordReader reader;
     if (!reader.open(path)) {
-        return {};
+        return {reader.openStatus() == PlainFileStatus::Missing ? MuteFileState::Missing
+                                                                : MuteFileState::Damaged,
+                {}};
     }
     MutePeriod p;
     const std::array<std::int32_t*, 12> fields = {&p.muteStartStamp,  &p.muteEndStamp, &p.muteStartYear,
@@ -18,9 +20,13 @@ MutePeriod readMuteFile(const QString& path) {
         *field = reader.ReadInt32();
     }
     if (reader.failed()) {
-        return {};
+        return {MuteFileState::Damaged, {}};
     }
-    return p;
+    return {MuteFileState::Ok, p};
+}
+
+MutePeriod readMuteFile(const QString& path) {
+    return loadMuteFile(path).period;
 }
 
 FileResult writeMuteFile(const QString& path, const MutePeriod& p) {

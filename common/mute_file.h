@@ -7,7 +7,20 @@
 
 inline constexpr const char* kMuteFileName = "jyshj.txt";
 
-// A missing file, or one with fewer than twelve numbers or an item that is no number, gives no period:
-// nothing is taken from a damaged record.
+enum class MuteFileState {
+    Missing, // no period set
+    Ok,
+    Damaged, // the period could not be taken: fewer than twelve numbers, an item that is no number, or no
+             // readable regular file of at most 1 MiB
+};
+
+struct MuteFileRead {
+    MuteFileState state = MuteFileState::Missing;
+    // No period unless the state is Ok: nothing is taken from a damaged record.
+    MutePeriod period;
+};
+
+MuteFileRead loadMuteFile(const QString& path);
+// The period alone; a missing or damaged file gives none.
 MutePeriod readMuteFile(const QString& path);
 FileResult writeMuteFile(const QString& path, const MutePeriod& period);

@@ -6,7 +6,10 @@ SettingsReadResult readSettingsFile(const QString& path) {
     SettingsReadResult result;
     TextRecordReader reader;
     if (!reader.open(path)) {
-        result.status = SettingsReadStatus::Unreadable;
+        // A folder, a device or a huge file in its place is a damaged settings file: the program runs on
+        // the defaults. Only a file that is missing or closed to this user stops it.
+        result.status = isStrangeFile(reader.openStatus()) ? SettingsReadStatus::Repaired
+                                                           : SettingsReadStatus::Unreadable;
         return result;
     }
     SettingsRecord& r = result.record;

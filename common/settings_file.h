@@ -21,7 +21,8 @@ struct SettingsRecord {
 
 enum class SettingsReadStatus {
     Ok,
-    Repaired,   // read, but items were missing, no number or out of range and took their defaults
+    Repaired,   // damaged: items were missing, no number or out of range and took their defaults; a file
+                // that is no regular file or larger than 1 MiB gives the defaults throughout
     Unreadable, // missing or cannot be read: the program cannot go on
 };
 

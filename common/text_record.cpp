@@ -2,7 +2,6 @@
 
 #include "common/gbk.h"
 
-#include <QFile>
 #include <cmath>
 
 QString stripRecordBreakers(const QString& text) {
@@ -37,17 +36,16 @@ FileResult TextRecordWriter::save(const QString& path) const {
 }
 
 bool TextRecordReader::open(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return false;
-    }
-    data_ = file.readAll();
+    PlainFileRead file = readPlainFile(path);
+    openStatus_ = file.status;
+    data_ = std::move(file.bytes);
     pos_ = 0;
     failed_ = false;
-    return file.error() == QFileDevice::NoError;
+    return openStatus_ == PlainFileStatus::Ok;
 }
 
 void TextRecordReader::setBytes(QByteArray bytes) {
+    openStatus_ = PlainFileStatus::Ok;
     data_ = std::move(bytes);
     pos_ = 0;
     failed_ = false;

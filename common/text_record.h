@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/atomic_file.h"
+#include "common/plain_file.h"
 
 #include <QByteArray>
 #include <QString>
@@ -43,8 +44,10 @@ private:
 // failure of that one item and leave the reader usable.
 class TextRecordReader {
 public:
-    // False when the file is missing or cannot be read.
+    // False when the file is missing or cannot be read: only a regular file of at most 1 MiB is read, so a
+    // device or a named pipe never holds the program up. openStatus() says what was found.
     bool open(const QString& path);
+    PlainFileStatus openStatus() const { return openStatus_; }
     void setBytes(QByteArray bytes);
 
     QString ReadText();
@@ -65,4 +68,5 @@ private:
     QByteArray data_;
     qsizetype pos_ = 0;
     bool failed_ = false;
+    PlainFileStatus openStatus_ = PlainFileStatus::Ok;
 };

@@ -2,23 +2,21 @@
 
 #include "common/text_record.h"
 
-#include <QFileInfo>
-
 QString timetableFilePath(const QString& programFolder, int weekday, int set) {
     return programFolder + QStringLiteral("/table/zvfil%1%2.txt").arg(weekday).arg(set);
 }
 
-std::optional<TimetableFileContent> readTimetableFile(const QString& path) {
-    if (!QFileInfo(path).isFile()) {
-        return std::nullopt;
-    }
+TimetableFileRead loadTimetableFile(const QString& path) {
     TextRecordReader reader;
     if (!reader.open(path)) {
-        return std::nullopt;
+        return {reader.openStatus() == PlainFileStatus::Missing ? TimetableFileState::Missing
+                                                                : TimetableFileState::Unreadable,
+                {}};
     }
-    TimetableFileContent content;
+    TimetableFileRead read{TimetableFileState::Ok, {}};
+    TimetableFileContent& content = read.content;
     if (reader.AtEnd()) {
-        return content;
+        return read;
     }
     content.folder = reader.ReadText();
     while (!reader.AtEnd() && static_cast<int>(content.rows.size()) < kMaxTimetableRows) {
@@ -37,7 +35,15 @@ std::optional<TimetableFileContent> readTimetableFile(const QString& path) {
         }
         content.rows.push_back(row);
     }
-    return content;
+    return read;
+}
+
+std::optional<TimetableFileContent> readTimetableFile(const QString& path) {
+    TimetableFileRead read = loadTimetableFile(path);
+    if (read.state != TimetableFileState::Ok) {
+        return std::nullopt;
+    }
+    return std::move(read.content);
 }
 
 FileResult writeTimetableFile(const QString& path, const TimetableFileContent& content) {

@@ -16,6 +16,18 @@ struct TimetableFileContent {
     std::vector<TimetableRow> rows;
 };
 
+enum class TimetableFileState {
+    Ok,
+    Missing,    // the weekday has no timetable in that set
+    Unreadable, // something is there but cannot be read: no permission, a folder, a device, over 1 MiB
+};
+
+struct TimetableFileRead {
+    TimetableFileState state = TimetableFileState::Missing;
+    TimetableFileContent content; // empty unless the state is Ok
+};
+
+TimetableFileRead loadTimetableFile(const QString& path);
 // nullopt when the file is missing or cannot be read; an empty file gives an empty table.
 std::optional<TimetableFileContent> readTimetableFile(const QString& path);
 

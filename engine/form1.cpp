@@ -225,7 +225,7 @@ void Form1::closeEvent(QCloseEvent* event) {
 }
 
 int Form1::today() const {
-    return weekdayNumber(services_.clock.now().date());
+    return weekdayNumber(now().date());
 }
 
 QString Form1::settingsFilePath() const {

@@ -5,6 +5,7 @@
 #include "engine/form1_services.h"
 #include "engine/form1_state.h"
 #include "engine/lyrics.h"
+#include "platform/held_clock.h"
 #include "platform/program_options.h"
 
 #include <QColor>
@@ -79,6 +80,10 @@ public:
     bool Form_Load();
     // Every close of the window comes here; cancel keeps the window open.
     void Form_Unload(bool& cancel);
+    // Damaged data files that the start-up found and worked around, shown in one box once the timers run
+    // (startTimers), so that an open box holds no bell up.
+    QStringList startupReports;
+    void showStartupReports();
 
     // Timetables and grid.
     void LoadTodayTimetable();
@@ -153,6 +158,8 @@ public:
 
     // Today's weekday, 1 = Sunday, by the clock.
     int today() const;
+    // The time: within a tick or a load, the one reading the whole of it works with.
+    QDateTime now() const { return clock_.now(); }
     QString programFolder() const { return services_.programFolder; }
     QString settingsFilePath() const;
     // Sets the status line's text and colour and fits the label to it.
@@ -231,4 +238,5 @@ private:
 
     Form1Services services_;
     bool ended_ = false;
+    HeldClock clock_{services_.clock};
 };

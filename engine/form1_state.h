@@ -17,6 +17,10 @@ struct TableState {
     int rowCount = 0;    // used rows of editTable
     int runRowCount = 0; // rows read from today's file
     bool todayMissing = false;
+    // Today's file is there but cannot be read; todayMissing is set too.
+    bool todayUnreadable = false;
+    // The weekday whose file runTable was read from.
+    int runDay = 0;
     int editDay = 0; // weekday of the grid's table, 1 = Sunday
     QString editFile;
     QString musicFolder;

@@ -3,7 +3,7 @@
 #include "common/settings_file.h"
 #include "common/weekday.h"
 #include "engine/form1.h"
-#include "platform/clock.h"
+#include "engine/startup_reports.h"
 #include "platform/media_player.h"
 #include "platform/messages.h"
 
@@ -23,6 +23,7 @@ QString defaultConfigFolder() {
 } // namespace
 
 bool Form1::Form_Load() {
+    const auto moment = clock_.hold();
     const SettingsReadResult settings = readSettingsFile(settingsFilePath());
     if (settings.status == SettingsReadStatus::Unreadable) {
         services_.messages.show({QString::fromUtf8("无法读取设置文件“%1”，软件不能运行。请重新安装本软件！")
@@ -31,6 +32,9 @@ bool Form1::Form_Load() {
                                  MessageAnswer::Ok});
         return false;
     }
+    if (settings.status == SettingsReadStatus::Repaired) {
+        startupReports << damagedSettingsReport(settingsFilePath(), settings.record);
+    }
     module.takeRecord(settings.record);
     module.savedSet = module.currentSet;
     module.savedSkin = module.skinIndex;
@@ -38,6 +42,7 @@ bool Form1::Form_Load() {
     setWindowTitle(module.mainCaption);
 
     const QString passwordFolder = module.winDir.isEmpty() ? defaultConfigFolder() : module.winDir;
+    removeInterruptedWritesAtStart(services_.programFolder, passwordFolder);
     module.passwordFilePath = passwordFolder + QStringLiteral("/zvmm.dat");
     module.accessGranted = !QFileInfo::exists(module.passwordFilePath);
     status.editEnabled = module.accessGranted;
@@ -50,10 +55,15 @@ bool Form1::Form_Load() {
         lockEditingControls();
     }
 
-    module.mute = readMuteFile(services_.programFolder + QLatin1Char('/') + QString::fromUtf8(kMuteFileName));
+    const QString muteFile = services_.programFolder + QLatin1Char('/') + QString::fromUtf8(kMuteFileName);
+    const MuteFileRead mute = loadMuteFile(muteFile);
+    module.mute = mute.period;
+    if (mute.state == MuteFileState::Damaged) {
+        startupReports << damagedMuteFileReport(muteFile);
+    }
     schedule.muted = false;
     schedule.muteEnded = false;
-    const QDateTime now = services_.clock.now();
+    const QDateTime now = this->now();
     module.nowStamp = minuteStampOf(now);
     schedule.muted = module.mute.contains(now) || module.muteWeekday[weekdayNumber(now.date())] == 1;
 

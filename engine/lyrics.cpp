@@ -1,9 +1,8 @@
 #include "engine/lyrics.h"
 
 #include "common/gbk.h"
+#include "common/plain_file.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <algorithm>
@@ -98,20 +97,12 @@ LyricTable parseLyrics(const QByteArray& bytes) {
 }
 
 std::optional<LyricTable> readLyricsFile(const QString& path) {
-    const QFileInfo info(path);
-    // Only a plain file: a pipe or a device would block or never end.
-    if (!info.isFile() || info.size() > kMaxLyricsFileBytes) {
+    // Only a plain file of a sensible size: a pipe or a device would block or never end.
+    const PlainFileRead read = readPlainFile(path, kMaxLyricsFileBytes);
+    if (read.status != PlainFileStatus::Ok) {
         return std::nullopt;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return std::nullopt;
-    }
-    const QByteArray bytes = file.read(kMaxLyricsFileBytes + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() > kMaxLyricsFileBytes) {
-        return std::nullopt;
-    }
-    return parseLyrics(bytes);
+    return parseLyrics(read.bytes);
 }
 
 QString lyricsCaption(const LyricTable& table, const QString& unitName, int positionSeconds) {

@@ -3,10 +3,10 @@
 
 #include "common/gbk.h"
 #include "common/numbers.h"
+#include "common/timetable_file.h"
 #include "common/weekday.h"
 #include "engine/form1.h"
 #include "engine/palette.h"
-#include "platform/clock.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -74,7 +74,18 @@ QString composeStatusText(const StatusInputs& in) {
                          .arg(in.editLabel)
                    : QString::fromUtf8("系统处于静音状态，数据已加锁！");
     }
+    if (!in.unreadableFile.isEmpty()) {
+        text = QString::fromUtf8("今天的作息时间表文件%1无法读取，今天不会播放任何项目，请检查该文件！")
+                   .arg(in.unreadableFile);
+    }
     return text;
+}
+
+QString unreadableTodayFile(const TableState& tables, int set) {
+    if (!tables.todayUnreadable) {
+        return {};
+    }
+    return QFileInfo(timetableFilePath(QString(), tables.runDay, set)).fileName();
 }
 
 QString withSeconds(const QString& timeText) {
@@ -85,7 +96,7 @@ void Form1::describeNextRow(const TimetableRow& row) {
     schedule.nextFile = row[kColFolder] + row[kColFile];
     // With no row to play there is no missing sound to warn about.
     if (tables.runRowCount == 0 || QFileInfo(schedule.nextFile).isFile()) {
-        setStatusLine(status.statusText, 9);
+        setStatusLine(status.statusText, tables.todayUnreadable ? 15 : 9);
     } else {
         setStatusLine(QString::fromUtf8("当前要播放的声音文件不存在，无法播放，请重新设置！"), 15);
     }
@@ -94,8 +105,9 @@ void Form1::describeNextRow(const TimetableRow& row) {
 }
 
 void Form1::PrepareNextItem(bool resync) {
-    const QTime now = services_.clock.now().time();
-    const std::int32_t nowSeconds = now.hour() * 3600 + now.minute() * 60 + now.second();
+    const auto moment = clock_.hold();
+    const QTime time = now().time();
+    const std::int32_t nowSeconds = time.hour() * 3600 + time.minute() * 60 + time.second();
     const NextItemScan scan = scanNextItem(tables.runTable, tables.runRowCount, nowSeconds);
     schedule.nextRow = scan.row;
     schedule.prevSeconds = scan.prevSeconds;
@@ -117,12 +129,15 @@ void Form1::PrepareNextItem(bool resync) {
 
     status.statusText = composeStatusText({tables.todayMissing, status.editEnabled, schedule.muted,
                                            ui.Label3[todayNumber - 1]->text(),
-                                           ui.Label3[std::clamp(tables.editDay, 1, 7) - 1]->text()});
+                                           ui.Label3[std::clamp(tables.editDay, 1, 7) - 1]->text(),
+                                           unreadableTodayFile(tables, module.currentSet)});
     const TimetableRow& row = tables.runTable.row(scan.row);
     schedule.nextTimeText = withSeconds(row[kColStart]);
     schedule.nextSeconds = scan.candidateSeconds;
     describeNextRow(row);
-    schedule.runWeekday = todayNumber;
+    // The day the run table was read for: when the day turned between that read and this call, the
+    // scheduler sees the difference at its next tick and reads today's table.
+    schedule.runWeekday = tables.runDay != 0 ? tables.runDay : todayNumber;
     for (QLabel* l : ui.Label3) {
         setTextColour(l, paletteColour(0));
     }

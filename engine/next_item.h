@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/timetable.h"
+#include "engine/form1_state.h"
 
 #include <QString>
 #include <cstdint>
@@ -31,8 +32,13 @@ struct StatusInputs {
     bool muted = false;
     QString todayLabel;
     QString editLabel;
+    // The name of today's timetable file when it is there but cannot be read; that fault is said in
+    // place of every other text, since nothing rings until it is mended.
+    QString unreadableFile;
 };
 QString composeStatusText(const StatusInputs& in);
+// The file name of today's timetable when it could not be read, else empty.
+QString unreadableTodayFile(const TableState& tables, int set);
 
 // The time with seconds: ":00" is added to a text of five characters or fewer.
 QString withSeconds(const QString& timeText);

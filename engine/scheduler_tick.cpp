@@ -5,35 +5,47 @@
 #include "engine/form1.h"
 #include "engine/next_item.h"
 #include "engine/scheduler_rules.h"
-#include "platform/clock.h"
 #include "platform/media_player.h"
 #include "platform/process_launcher.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <chrono>
 
 void Form1::startTimers() {
+    // The reports of damaged files come once the timers run: an open box then holds no bell up.
+    if (!startupReports.isEmpty()) {
+        QTimer::singleShot(0, this, &Form1::showStartupReports);
+    }
     connect(ui.Timer1, &QTimer::timeout, this, &Form1::onSchedulerTimer, Qt::UniqueConnection);
     connect(ui.Timer2, &QTimer::timeout, this, &Form1::Timer2_Timer, Qt::UniqueConnection);
     connect(ui.Timer3, &QTimer::timeout, this, &Form1::Timer3_Timer, Qt::UniqueConnection);
     // The first tick waits for the next full second; onSchedulerTimer then keeps every tick on that phase.
-    ui.Timer1->start(msUntilFirstTick(services_.clock.now().time().msec()));
+    ui.Timer1->start(msUntilFirstTick(now().time().msec()));
     ui.Timer2->start();
     ui.Timer3->start();
 }
 
 void Form1::onSchedulerTimer() {
+    const auto started = std::chrono::steady_clock::now();
+    const auto moment = clock_.hold();
+    const int msOfSecond = now().time().msec();
     Timer1_Timer();
     // Measured after the tick's work, since the next interval counts from now. A busy system or a start
     // of a sound that took long pushes the timer off its phase; it is put back at once.
-    const int delay = nextTickDelayMs(services_.clock.now().time().msec());
+    const auto workMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    const int delay = nextTickDelayMs(static_cast<int>((msOfSecond + workMs.count()) % 1000));
     if (delay != kTickIntervalMs || ui.Timer1->interval() != kTickIntervalMs) {
         ui.Timer1->start(delay);
     }
 }
 
 void Form1::Timer1_Timer() {
+    // One reading of the clock for the whole tick: a day that turns between two readings would otherwise
+    // leave the schedule on the new weekday with yesterday's table.
+    const auto moment = clock_.hold();
     showPlayerDisplay();
     drawProgressFromPlayer();
     if (playback.manualPlay) {
@@ -58,7 +70,7 @@ void Form1::Timer1_Timer() {
     }
 
     ScheduleState& s = schedule;
-    s.nowSeconds = secondOfDay(services_.clock.now().time());
+    s.nowSeconds = secondOfDay(now().time());
     if ((s.nextTimeText.isEmpty() || s.nowSeconds == s.nextSeconds) && s.awaitingNext) {
         StartDueItem();
         return;

@@ -73,7 +73,7 @@ QString Form1::captionOfSet(int set) const {
 }
 
 QString Form1::dateCaption() const {
-    const QDate d = services_.clock.now().date();
+    const QDate d = now().date();
     return QString::fromUtf8("%1年%2月%3日 %4")
         .arg(d.year())
         .arg(d.month())

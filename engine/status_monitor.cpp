@@ -2,8 +2,8 @@
 // date and clock, the marquee, the highlight of an edited table and the resync when a row's time comes.
 #include "common/weekday.h"
 #include "engine/form1.h"
+#include "engine/next_item.h"
 #include "engine/palette.h"
-#include "platform/clock.h"
 #include "platform/media_player.h"
 
 #include <QLabel>
@@ -35,7 +35,8 @@ QString muteStatusText(const QString& editDayLabel) {
 } // namespace
 
 void Form1::Timer2_Timer() {
-    const QDateTime now = services_.clock.now();
+    const auto moment = clock_.hold();
+    const QDateTime now = this->now();
     const int todayNumber = weekdayNumber(now.date());
     module.nowStamp = minuteStampOf(now);
     checkMute(now, todayNumber);
@@ -70,8 +71,11 @@ void Form1::checkMute(const QDateTime& now, int todayNumber) {
             player.close();
         }
         schedule.muted = true;
-        status.statusText = muteStatusText(ui.Label3[std::clamp(tables.editDay, 1, 7) - 1]->text());
-        setAutoSizedText(ui.Label5, status.statusText);
+        // An unreadable timetable stays named: it is a fault to mend, the mute only a state.
+        if (!tables.todayUnreadable) {
+            status.statusText = muteStatusText(ui.Label3[std::clamp(tables.editDay, 1, 7) - 1]->text());
+            setAutoSizedText(ui.Label5, status.statusText);
+        }
     }
     // The scheduler's next tick ends the mute state and picks up the schedule again.
     if (schedule.muted && !inPeriod && !silentDay) {
@@ -81,18 +85,9 @@ void Form1::checkMute(const QDateTime& now, int todayNumber) {
 
 void Form1::applyUnlock() {
     const QString editDayLabel = ui.Label3[std::clamp(tables.editDay, 1, 7) - 1]->text();
-    QString text;
-    if (!tables.todayMissing) {
-        // While locked the weekday labels are disabled, so the edited day is today here.
-        text = QString::fromUtf8("系统正在按%1的设置运行，您现在可修改%2的设置！保存数据后生效！")
-                   .arg(editDayLabel, editDayLabel);
-    } else {
-        text =
-            QString::fromUtf8("您现在可对%1的设置进行输入！输入完成后保存数据立即生效！").arg(editDayLabel);
-    }
-    if (schedule.muted) {
-        text = muteStatusText(editDayLabel);
-    }
+    // While locked the weekday labels are disabled, so the edited day is today here.
+    const QString text = composeStatusText({tables.todayMissing, true, schedule.muted, editDayLabel,
+                                            editDayLabel, unreadableTodayFile(tables, module.currentSet)});
     status.statusText = text;
     setAutoSizedText(ui.Label5, text);
     unlockEditingControls();

@@ -9,6 +9,7 @@
 #include <QScrollBar>
 
 void Form1::LoadTodayTimetable() {
+    const auto moment = clock_.hold();
     tables.editDay = today();
     tables.editFile = timetableFilePath(services_.programFolder, tables.editDay, module.currentSet);
     tables.rowCount = 0;
@@ -30,16 +31,19 @@ void Form1::LoadTodayTimetable() {
 void Form1::reloadRunTable() {
     tables.runTable.clear();
     tables.runRowCount = 0;
-    const auto content =
-        readTimetableFile(timetableFilePath(services_.programFolder, today(), module.currentSet));
-    if (!content) {
+    tables.runDay = today();
+    const TimetableFileRead read =
+        loadTimetableFile(timetableFilePath(services_.programFolder, tables.runDay, module.currentSet));
+    // A file that is there but cannot be read plays nothing, like a missing one, and says so.
+    tables.todayUnreadable = read.state == TimetableFileState::Unreadable;
+    if (read.state != TimetableFileState::Ok) {
         tables.todayMissing = true;
         return;
     }
     // Today's sounds are always looked for in the program's music folder, whatever the file names: files
     // copied from another installation keep working.
     tables.runRowCount =
-        tables.runTable.fill(content->rows, services_.programFolder + QStringLiteral("/music/"));
+        tables.runTable.fill(read.content.rows, services_.programFolder + QStringLiteral("/music/"));
     tables.todayMissing = false;
 }
 

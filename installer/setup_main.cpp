@@ -9,9 +9,7 @@ namespace setup {
 std::unique_ptr<Form1> Main(SingleInstance& instance, Messages& messages,
                             const std::function<void()>& sendCloseRequest,
                             const std::function<std::unique_ptr<Form1>()>& makeForm) {
-    if (!instance.tryAcquire()) {
-        messages.show({QString::fromUtf8("该软件已经在运行。"), QString::fromUtf8("系统提示"),
-                       MessageIcon::Information, MessageButtons::Ok, MessageAnswer::Ok});
+    if (!acquireOrExplain(instance, messages)) {
         return nullptr;
     }
     // Only a request: the installer neither waits for the program to go nor looks at the answer. Whether

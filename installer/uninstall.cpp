@@ -1,5 +1,6 @@
 #include "installer/uninstall.h"
 
+#include "common/interrupted_writes.h"
 #include "installer/install_names.h"
 #include "platform/messages.h"
 
@@ -43,13 +44,25 @@ QStringList removeInstallation(const QString& programFolder, const LinkFolders& 
          {kProgramName, kUninstallerName, kHelpFileName, kIconName, kSettingsName, "jyshj.txt"}) {
         removeEntry(program.filePath(QString::fromUtf8(name)), notRemoved);
     }
-    const QDir table(program.filePath(kTableFolderName));
-    for (const QString& name : table.entryList({QStringLiteral("zvfil*.txt")}, QDir::Files | QDir::Hidden)) {
-        removeEntry(table.filePath(name), notRemoved);
+    notRemoved += removeInterruptedWrites(programFolder, QString::fromLatin1(kProgramDataFiles));
+    // A link in place of a folder is removed as a link: the folder it points to (a teacher's own music,
+    // say) lies outside the installation. Inside the music folder, links are removed as links too.
+    const QString tablePath = program.filePath(kTableFolderName);
+    if (QFileInfo(tablePath).isSymLink()) {
+        removeEntry(tablePath, notRemoved);
+    } else {
+        notRemoved += removeInterruptedWrites(tablePath, QString::fromLatin1(kTimetableFiles));
+        const QDir table(tablePath);
+        for (const QString& name :
+             table.entryList({QStringLiteral("zvfil*.txt")}, QDir::Files | QDir::Hidden)) {
+            removeEntry(table.filePath(name), notRemoved);
+        }
+        program.rmdir(kTableFolderName);
     }
-    program.rmdir(kTableFolderName);
-    QDir music(program.filePath(kMusicFolderName));
-    if (music.exists() && !music.removeRecursively()) {
+    const QString musicPath = program.filePath(kMusicFolderName);
+    if (QFileInfo(musicPath).isSymLink()) {
+        removeEntry(musicPath, notRemoved);
+    } else if (QDir music(musicPath); music.exists() && !music.removeRecursively()) {
         notRemoved << music.path();
     }
     program.rmdir(programFolder);

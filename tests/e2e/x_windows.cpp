@@ -80,6 +80,30 @@ QStringList shownTitlesOf(const QString& display, qint64 pid, int wanted, int ti
     return titles;
 }
 
+QStringList shownTitles(const QString& display) {
+    QStringList titles;
+    for (const ShownWindow& w : shownWindows(display)) {
+        titles << w.title;
+    }
+    return titles;
+}
+
+QString waitForShownTitle(const QString& display, const QString& start, int ms) {
+    QElapsedTimer t;
+    t.start();
+    for (;;) {
+        for (const QString& title : shownTitles(display)) {
+            if (title.startsWith(start)) {
+                return title;
+            }
+        }
+        if (t.elapsed() >= ms) {
+            return {};
+        }
+        QThread::msleep(100);
+    }
+}
+
 bool holdsQtChineseTranslation(qint64 pid) {
     QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/qtbase_zh_CN.qm");

@@ -69,15 +69,15 @@ TEST(NextItemHelpers, PlayModeTimeSuffixAndStatus) {
 
     const QString mon = QString::fromUtf8("星期一");
     const QString wed = QString::fromUtf8("星期三");
-    EXPECT_EQ(composeStatusText({false, true, false, mon, wed}),
+    EXPECT_EQ(composeStatusText({false, true, false, mon, wed, {}}),
               QString::fromUtf8("系统正在按星期一的设置运行，您现在可修改星期三的设置！保存数据后生效！"));
-    EXPECT_EQ(composeStatusText({false, false, false, mon, wed}),
+    EXPECT_EQ(composeStatusText({false, false, false, mon, wed, {}}),
               QString::fromUtf8("系统正在按星期一的设置运行，数据已加锁！"));
-    EXPECT_EQ(composeStatusText({true, true, false, mon, wed}),
+    EXPECT_EQ(composeStatusText({true, true, false, mon, wed, {}}),
               QString::fromUtf8("您现在可对星期三的设置进行输入！输入完成后保存数据立即生效！"));
-    EXPECT_EQ(composeStatusText({true, false, true, mon, wed}),
+    EXPECT_EQ(composeStatusText({true, false, true, mon, wed, {}}),
               QString::fromUtf8("系统处于静音状态，数据已加锁！"));
-    EXPECT_EQ(composeStatusText({false, true, true, mon, wed}),
+    EXPECT_EQ(composeStatusText({false, true, true, mon, wed, {}}),
               QString::fromUtf8("系统处于静音状态，您现在已选择修改星期三的设置！保存数据后生效！"));
 }
 

@@ -4,11 +4,13 @@
 #include "tests/fixtures/form_fixture.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLockFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -34,6 +36,29 @@ TEST(Main, SecondInstanceShowsTheMessageAndMakesNoWindow) {
     // The first copy keeps its lock.
     EXPECT_TRUE(first.held());
     EXPECT_TRUE(SingleInstance::isHeldByAnother(lockPath) || first.held());
+}
+
+TEST(Main, ALockThatCannotBeTakenIsAnErrorNamingItsFolder) {
+    // The lock's folder was made first by another user: no copy runs, yet no lock can be taken there.
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("belvora");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    if (::chown(QFile::encodeName(folder).constData(), 4242, 4242) != 0) {
+        GTEST_SKIP() << "handing a folder to another user needs root";
+    }
+    SingleInstance instance(folder + "/zv.lock");
+    FakeMessages messages;
+    bool made = false;
+    auto form = Main(instance, messages, [&] {
+        made = true;
+        return std::unique_ptr<Form1>();
+    });
+    EXPECT_FALSE(form);
+    EXPECT_FALSE(made);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].title, QString::fromUtf8("错误提示"));
+    EXPECT_EQ(messages.shown[0].icon, MessageIcon::Critical);
+    EXPECT_TRUE(messages.shown[0].text.contains(folder)) << messages.shown[0].text.toStdString();
 }
 
 TEST(Main, FirstInstanceLoadsAndShowsTheWindow) {

@@ -65,6 +65,49 @@ TEST(Uninstaller, KeepsTheUsersOwnFilesAndTheFolderHoldingThem) {
     EXPECT_TRUE(in.t.exists("apps/Belvora/other.desktop"));
 }
 
+TEST(Uninstaller, LinksAreRemovedAsLinksAndWhatTheyPointToStays) {
+    // A teacher's folders and files outside the installation, linked into it.
+    Installed in;
+    in.t.write("teacher/music/song.mp3", "the teacher's");
+    in.t.write("teacher/music/sub/more.mp3", "the teacher's");
+    in.t.write("teacher/table/zvfil20.txt", "the teacher's");
+    in.t.write("teacher/one.wav", "the teacher's");
+    in.t.makeFolder("teacher/albums");
+    in.t.write("teacher/albums/a.mp3", "the teacher's");
+    struct Link {
+        const char* target;
+        const char* link;
+    } links[] = {{"teacher/one.wav", "Belvora/music/one.wav"},
+                 {"teacher/albums", "Belvora/music/albums"},
+                 {"teacher/table/zvfil20.txt", "Belvora/table/zvfil20.txt"}};
+    for (const auto& l : links) {
+        ASSERT_TRUE(QFile::link(in.t.file(l.target), in.t.file(l.link)));
+    }
+    // Leftovers of interrupted writes go with the files they belonged to.
+    in.t.write("Belvora/zv.log.AbC123", "half");
+    in.t.write("Belvora/table/zvfil10.txt.XyZ789", "half");
+    EXPECT_TRUE(removeInstallation(in.program, in.folders).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(in.program));
+    for (const char* kept : {"teacher/music/song.mp3", "teacher/music/sub/more.mp3",
+                             "teacher/table/zvfil20.txt", "teacher/one.wav", "teacher/albums/a.mp3"}) {
+        EXPECT_EQ(in.t.read(kept), "the teacher's") << kept;
+    }
+
+    // The music and table folders themselves as links.
+    Installed linked;
+    linked.t.write("teacher/music/song.mp3", "the teacher's");
+    linked.t.write("teacher/table/zvfil20.txt", "the teacher's");
+    for (const char* folder : {"music", "table"}) {
+        QDir(linked.t.file(QStringLiteral("Belvora/") + folder)).removeRecursively();
+        ASSERT_TRUE(QFile::link(linked.t.file(QStringLiteral("teacher/") + folder),
+                                linked.t.file(QStringLiteral("Belvora/") + folder)));
+    }
+    EXPECT_TRUE(removeInstallation(linked.program, linked.folders).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(linked.program));
+    EXPECT_EQ(linked.t.read("teacher/music/song.mp3"), "the teacher's");
+    EXPECT_EQ(linked.t.read("teacher/table/zvfil20.txt"), "the teacher's");
+}
+
 TEST(Uninstaller, NoAnswerOrNoInstallationRemovesNothing) {
     {
         Installed in;

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class QFile;
+
+// A full timetable is about 16 KiB; a data file larger than this is no file the programs wrote.
+inline constexpr qint64 kMaxDataFileBytes = 1024 * 1024;
+
+enum class PlainFileStatus {
+    Ok,
+    Missing,    // nothing of that name
+    Unreadable, // there, but it cannot be opened or read (no permission, an I/O error)
+    NotPlain,   // a folder, a device, a named pipe or a socket: never read, so never waited on
+    TooLarge,   // more bytes than the limit
+};
+
+// Opens a regular file for reading into file. The file is opened without waiting (a named pipe without a
+// writer would block for good) and judged on the open descriptor, so what is read is what was checked.
+PlainFileStatus openPlainFile(const QString& path, QFile& file);
+
+struct PlainFileRead {
+    PlainFileStatus status = PlainFileStatus::Missing;
+    QByteArray bytes;
+};
+
+// Reads a regular file of at most maxBytes.
+PlainFileRead readPlainFile(const QString& path, qint64 maxBytes = kMaxDataFileBytes);
+
+// Whether a read failed on the file's kind or size rather than on its absence or on access to it.
+inline bool isStrangeFile(PlainFileStatus status) {
+    return status == PlainFileStatus::NotPlain || status == PlainFileStatus::TooLarge;
+}
+
+// The reason in words for a message: "不是普通文件" and the like.
+QString plainFileProblem(PlainFileStatus status);

@@ -1,0 +1,60 @@
+// The reports of damaged data files at start-up, and the clean-up of interrupted writes.
+#include "engine/startup_reports.h"
+
+#include "common/interrupted_writes.h"
+#include "common/weekday.h"
+#include "engine/form1.h"
+#include "platform/messages.h"
+
+#include <QStringList>
+#include <algorithm>
+
+namespace {
+
+QString u8(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+QString silentWeekdays(const SettingsRecord& r) {
+    QStringList days;
+    for (int d = 1; d <= 7; ++d) {
+        if (r.muteWeekday[d] == 1) {
+            days << weekdayLabel(d);
+        }
+    }
+    return days.isEmpty() ? u8("每天都播放") : u8("%1不播放").arg(days.join(u8("、")));
+}
+
+} // namespace
+
+QString damagedSettingsReport(const QString& path, const SettingsRecord& inUse) {
+    static const char* const numerals[] = {"一", "二", "三", "四", "五", "六", "七", "八"};
+    const int set = std::clamp<int>(inUse.currentSet, 0, 7);
+    return u8("设置文件“%1”已损坏，其中无法读取的设置已改用默认值：现在使用第%2套作息时间、第%3种皮肤，%4。")
+        .arg(path, u8(numerals[set]))
+        .arg(inUse.skinIndex)
+        .arg(silentWeekdays(inUse));
+}
+
+QString damagedMuteFileReport(const QString& path) {
+    return u8("静音时段文件“%1”已损坏，其中的静音时段不能使用：重新设置静音时段之前，铃声和音乐都照常播放。")
+        .arg(path);
+}
+
+void removeInterruptedWritesAtStart(const QString& programFolder, const QString& passwordFolder) {
+    const QStringList left = removeInterruptedDataWrites(programFolder) +
+                             removeInterruptedWrites(passwordFolder, QStringLiteral("zvmm\\.dat"));
+    for (const QString& path : left) {
+        qWarning("could not remove the leftover of an interrupted write: %s", qPrintable(path));
+    }
+}
+
+void Form1::showStartupReports() {
+    if (startupReports.isEmpty()) {
+        return;
+    }
+    const QString text = startupReports.join(QStringLiteral("\n\n"));
+    startupReports.clear();
+    services_.messages.show(
+        {text, u8("错误提示"), MessageIcon::Warning, MessageButtons::Ok, MessageAnswer::Ok});
+}

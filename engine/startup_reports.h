@@ -1,0 +1,17 @@
+#pragma once
+
+#include "common/settings_file.h"
+
+#include <QString>
+
+// What the start-up tells the user about damaged data files it could not use as they stand: which file,
+// and what the program runs on instead.
+
+// zv.log: the settings in use after the damaged items took their defaults.
+QString damagedSettingsReport(const QString& path, const SettingsRecord& inUse);
+// jyshj.txt: the period is dropped, so nothing is kept silent by it.
+QString damagedMuteFileReport(const QString& path);
+
+// Removes the leftovers of writes cut short by a kill beside the data files of the program folder and the
+// password file, so that they never reach a backup.
+void removeInterruptedWritesAtStart(const QString& programFolder, const QString& passwordFolder);

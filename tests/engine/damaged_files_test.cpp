@@ -1,0 +1,167 @@
+// Data files the start-up cannot use as they stand: damaged settings and mute files are reported once
+// the timers run, an unreadable timetable of today is named in the status line, and the leftovers of
+// interrupted writes are removed.
+#include "engine/palette.h"
+#include "tests/engine/scheduler_fixture.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+#include <sys/stat.h>
+
+namespace {
+
+using F = SchedulerFixture;
+
+QString u8(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+void makeFifo(const QString& path) {
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+}
+
+TEST(StartupReports, DamagedSettingsAndMuteFilesAreReportedInOneBoxAfterTheTimersStart) {
+    struct Case {
+        const char* settings; // nullptr: a named pipe
+        const char* mute;     // nullptr: a named pipe, "": no file
+        bool settingsReported;
+        bool muteReported;
+    } cases[] = {
+        {"\"u\",\"c\",\"d\",\"s\",\"p\",2,3,0,0,0,0,0,0,1\r\n", "", false, false},
+        {"\"u\",\"c\",\"d\",\"s\",\"p\",2,3,0,0,0,0,0,0,1\r\n", "1,2,3\r\n", false, true},
+        {"\"u\",\"c\",\"d\",\"s\",\"p\",2,x\r\n", "", true, false},
+        {nullptr, nullptr, true, true},
+    };
+    for (const auto& c : cases) {
+        F f;
+        f.folder.write("table/zvfil20.txt", "\"m\"\r\n");
+        if (c.settings) {
+            f.folder.write("zv.log", c.settings);
+        } else {
+            QFile::remove(f.folder.file("zv.log"));
+            makeFifo(f.folder.file("zv.log"));
+        }
+        if (!c.mute) {
+            makeFifo(f.folder.file("jyshj.txt"));
+        } else if (*c.mute) {
+            f.folder.write("jyshj.txt", c.mute);
+        }
+        ASSERT_TRUE(f.load());
+        // Nothing is shown while loading: the timers have not started yet.
+        EXPECT_TRUE(f.messages.shown.empty());
+        f.w().startTimers();
+        QCoreApplication::processEvents();
+        const bool reported = c.settingsReported || c.muteReported;
+        ASSERT_EQ(f.messages.shown.size(), reported ? 1u : 0u) << c.settings;
+        if (!reported) {
+            continue;
+        }
+        const MessageBox& box = f.messages.shown[0];
+        EXPECT_EQ(box.title, u8("错误提示"));
+        EXPECT_EQ(box.buttons, MessageButtons::Ok);
+        EXPECT_EQ(box.text.contains(f.folder.file("zv.log")), c.settingsReported);
+        EXPECT_EQ(box.text.contains(f.folder.file("jyshj.txt")), c.muteReported);
+        if (c.settingsReported) {
+            // What the program runs on now: set and skin in use, and the silent weekdays (none here).
+            EXPECT_TRUE(box.text.contains(u8("现在使用第%1套作息时间、第%2种皮肤，每天都播放")
+                                              .arg(c.settings ? u8("三") : u8("一"))
+                                              .arg(1)))
+                << box.text.toStdString();
+        }
+        if (c.muteReported) {
+            EXPECT_TRUE(box.text.contains(u8("铃声和音乐都照常播放"))) << box.text.toStdString();
+        }
+        // Once only.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(f.messages.shown.size(), 1u);
+    }
+}
+
+// Answers like a person who takes a while to read the box: the program runs on meanwhile.
+class SlowReader : public FakeMessages {
+public:
+    explicit SlowReader(FakeMediaPlayer& player) : player_(player) {}
+    MessageAnswer show(const MessageBox& box) override {
+        QTest::qWait(300);
+        bellRangWhileOpen = player_.calls.contains("play");
+        return FakeMessages::show(box);
+    }
+    bool bellRangWhileOpen = false;
+
+private:
+    FakeMediaPlayer& player_;
+};
+
+TEST(StartupReports, AnOpenBoxHoldsNoBellUp) {
+    F f;
+    f.addSound("bell.wav", 5);
+    f.writeToday({F::row("上课", "8:00", "bell.wav", "5")});
+    f.folder.write("jyshj.txt", "damaged\r\n");
+    f.clock.set(F::monday(QTime(7, 59, 59, 990)));
+    SlowReader reader(f.player);
+    Form1 form(f.module, Form1Services{reader, f.clock, f.player, f.launcher, f.folder.path(), [] {}});
+    ASSERT_TRUE(form.Form_Load());
+    form.startTimers();
+    f.clock.set(F::monday(QTime(8, 0)));
+    QTest::qWait(100);
+    ASSERT_EQ(reader.shown.size(), 1u);
+    EXPECT_TRUE(reader.bellRangWhileOpen);
+}
+
+TEST(TodayUnreadable, TheStatusLineNamesTheFileAndNothingStarts) {
+    F f;
+    f.addSound("bell.wav", 5);
+    f.folder.makeFolder("table/zvfil20.txt");
+    f.loadAt(QTime(7, 59, 59));
+    Form1& w = f.w();
+    const QString text = u8("今天的作息时间表文件zvfil20.txt无法读取，今天不会播放任何项目，请检查该文件！");
+    EXPECT_TRUE(w.tables.todayUnreadable);
+    EXPECT_EQ(w.ui.Label5->text(), text);
+    EXPECT_EQ(textColour(w.ui.Label5), paletteColour(15));
+    f.runFor(2);
+    EXPECT_TRUE(f.player.calls.isEmpty());
+    // Unlocking or muting does not hide it.
+    f.module.justUnlocked = true;
+    f.module.muteWeekday[2] = 1;
+    w.Timer2_Timer();
+    EXPECT_TRUE(w.schedule.muted);
+    EXPECT_EQ(w.ui.Label5->text(), text);
+    w.PrepareNextItem(true);
+    EXPECT_EQ(w.ui.Label5->text(), text);
+    // A missing file is still the invitation to type one in.
+    F g;
+    g.loadAt(QTime(7, 59, 59));
+    EXPECT_FALSE(g.w().tables.todayUnreadable);
+    EXPECT_EQ(g.w().ui.Label5->text(), u8("您现在可对星期一的设置进行输入！输入完成后保存数据立即生效！"));
+}
+
+TEST(TodayUnreadable, MendingTheFileIsFollowedAtTheNextLoad) {
+    F f;
+    f.addSound("bell.wav", 5);
+    f.folder.makeFolder("table/zvfil20.txt");
+    f.loadAt(QTime(7, 59));
+    QDir(f.folder.file("table/zvfil20.txt")).removeRecursively();
+    f.writeToday({F::row("上课", "8:00", "bell.wav", "5")});
+    f.w().LoadTodayTimetable();
+    f.w().PrepareNextItem();
+    EXPECT_FALSE(f.w().tables.todayUnreadable);
+    f.runUntil(QTime(8, 0, 0, 100));
+    EXPECT_EQ(f.player.URL(), f.music("bell.wav"));
+}
+
+TEST(InterruptedWrites, TheStartRemovesTheLeftoversBesideEveryDataFile) {
+    F f;
+    f.folder.write("zv.log.Ab12Cd", "half");
+    f.folder.write("table/zvfil20.txt.q9W8e7", "half");
+    f.folder.write("config/zvmm.dat.ZZ00zz", "half");
+    f.folder.write("table/own.txt.ABCDEF", "the user's");
+    f.loadAt(QTime(7, 0));
+    EXPECT_FALSE(f.folder.exists("zv.log.Ab12Cd"));
+    EXPECT_FALSE(f.folder.exists("table/zvfil20.txt.q9W8e7"));
+    EXPECT_FALSE(f.folder.exists("config/zvmm.dat.ZZ00zz"));
+    EXPECT_TRUE(f.folder.exists("table/own.txt.ABCDEF"));
+}
+
+} // namespace
