@@ -58,6 +58,7 @@ void Form1::Timer1_Timer() {
 
     ScheduleState& s = schedule;
     s.nowSeconds = secondOfDay(services_.clock.now().time());
+    cueNextItem();
     if ((s.nextTimeText.isEmpty() || s.nowSeconds == s.nextSeconds) && s.awaitingNext) {
         StartDueItem();
         return;
@@ -143,6 +144,11 @@ void Form1::pickLyricsFor(const QString& soundPath) {
 void Form1::watchPlayingItem() {
     ScheduleState& s = schedule;
     MediaPlayer& player = services_.player;
+    // A broken or missing file ends at once: watching it would hold up every row after it.
+    if (player.mediumFailed()) {
+        endFailedItem();
+        return;
+    }
     const double d = player.duration();
     // A medium whose length is not known yet is not judged; a stopped row ends even then.
     if (d == 0 && !s.itemStopped) {

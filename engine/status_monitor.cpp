@@ -2,7 +2,9 @@
 // date and clock, the marquee, the highlight of an edited table and the resync when a row's time comes.
 #include "common/weekday.h"
 #include "engine/form1.h"
+#include "engine/next_item.h"
 #include "engine/palette.h"
+#include "engine/scheduler_rules.h"
 #include "platform/clock.h"
 #include "platform/media_player.h"
 
@@ -132,9 +134,9 @@ void Form1::resyncOnRowTime(const QTime& now) {
         status.nowHourMinute + QStringLiteral(":%1").arg(now.second(), 2, 10, QLatin1Char('0'));
     // A later row whose time has come, while the scheduler still looks at an earlier one (a long item
     // still plays), takes over: the scan resyncs and the scheduler starts it.
+    const std::int32_t nowSeconds = secondOfDay(now);
     for (int i = 1; i <= tables.runRowCount && i <= kMaxTimetableRows; ++i) {
-        const QString& t = tables.runTable.at(i, kColStart);
-        if (t == status.nowHourMinuteSecond || t == status.nowHourMinute) {
+        if (rowTimeMatches(tables.runTable.at(i, kColStart), nowSeconds)) {
             if (i > schedule.nextRow) {
                 PrepareNextItem(true);
             }

@@ -158,7 +158,8 @@ TEST(StatusMonitor, DateClockAndTheRowTimesThatResync) {
     struct Case {
         const char* rowTime;
         bool resyncs;
-    } cases[] = {{"8:05", true}, {"8:05:09", true}, {"08:05", false}, {"8:05:10", false}};
+    } cases[] = {{"8:05", true},     {"8:05:09", true},  {"08:05", true},
+                 {"08:05:09", true}, {"8:05:10", false}, {"8:06", false}};
     for (const auto& c : cases) {
         F f;
         f.writeToday({F::row("1", "7:00", "bell.wav", "5"), F::row("2", c.rowTime, "bell.wav", "5"),
