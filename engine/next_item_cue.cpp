@@ -39,5 +39,5 @@ void Form1::cueNextItem() {
         return;
     }
     // The player keeps one cue and ignores a repeat of it, so asking at every tick costs nothing.
-    services_.player.cue(r[kColFolder] + r[kColFile], itemVolumeOf(r[kColVolume]));
+    services_.player.cue(r[kColFolder] + r[kColFile]);
 }

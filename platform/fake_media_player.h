@@ -10,7 +10,7 @@
 // A player whose time moves only when the test calls advance(). Media last as long as scripted
 // (defaultDuration otherwise); every command is logged in `calls`, e.g. "setURL /m/a.mp3", "play",
 // "pause", "stop", "close", "seek 12.5", "volume 40", "balance -100". Cues are logged apart, in
-// `cues` ("/m/a.mp3 80"), since they change nothing the callers see.
+// `cues`, since they change nothing the callers see.
 class FakeMediaPlayer : public MediaPlayer {
 public:
     void setDuration(const QString& path, double seconds) { durations_[path] = seconds; }
@@ -140,14 +140,13 @@ public:
         balance_ = std::clamp(balance, -100, 100);
     }
 
-    void cue(const QString& path, int volume) override {
-        // As on the real player, asking again for the same thing prepares nothing new.
-        const QString request = QStringLiteral("%1 %2").arg(path).arg(volume);
-        if (request == cueRequested_) {
+    void cue(const QString& path) override {
+        // As on the real player, asking again for the same file prepares nothing new.
+        if (path == cueRequested_) {
             return;
         }
-        cueRequested_ = request;
-        cues << request;
+        cueRequested_ = path;
+        cues << path;
         cued_ = failing_.contains(path) ? QString() : path;
     }
     bool mediumFailed() override { return hasMedium_ && failed_; }
@@ -166,7 +165,7 @@ private:
     bool failed_ = false;
     bool fromCue_ = false;
     QString cued_;         // prepared and not yet used
-    QString cueRequested_; // the last cue asked for (path and volume), prepared or not
+    QString cueRequested_; // the last cue asked for, prepared or not
     int state_ = kPlayUndefined;
     double position_ = 0.0;
     int volume_ = 100;

@@ -119,32 +119,18 @@ void GstMediaPlayer::setURL(const QString& path) {
     g_free(uri);
 }
 
-void GstMediaPlayer::cue(const QString& path, int volume) {
+void GstMediaPlayer::cue(const QString& path) {
     if (!spare_.usable()) {
         return;
     }
     pollSpare();
-    volume = std::clamp(volume, 0, 100);
+    // Asked again for the same file: nothing to do. A cue that failed is not tried again at every
+    // call either; the start at the second tries the file once more anyway.
     if (cue_ && cue_->path == path) {
-        // A cue that failed is not tried again for the same file at every call; the start at the
-        // second tries it once more anyway.
-        if (!cue_->failed && (cue_->volume != volume || cue_->balance != balance_)) {
-            // The first buffer has already passed the volume and balance stages; prepare it anew.
-            // Before the preroll the seek is refused; the settings then count as not yet applied.
-            setDeckVolume(spare_, volume);
-            setDeckBalance(spare_, balance_);
-            if (gst_element_seek_simple(
-                    spare_.playbin, GST_FORMAT_TIME,
-                    static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE), 0)) {
-                cue_->volume = volume;
-                cue_->balance = balance_;
-                cue_->ready = false;
-            }
-        }
         return;
     }
     releaseCue();
-    cue_ = Cue{path, {}, volume, balance_, false, false};
+    cue_ = Cue{path, {}, false};
     const std::optional<FileStamp> stamp = stampOf(path);
     if (!stamp) {
         failCue("not a file");
@@ -158,8 +144,8 @@ void GstMediaPlayer::cue(const QString& path, int volume) {
     }
     g_object_set(spare_.playbin, "uri", uri, nullptr);
     g_free(uri);
-    setDeckVolume(spare_, volume);
-    setDeckBalance(spare_, balance_);
+    // Opened, typed and decoded up to the audio output, which is set up only at the start.
+    holdAtEntry(spare_);
     if (gst_element_set_state(spare_.playbin, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE) {
         pollSpare();
         if (cue_ && !cue_->failed) {
@@ -176,10 +162,11 @@ GstMediaPlayer::CueState GstMediaPlayer::cueState() {
     if (cue_->failed) {
         return CueState::Failed;
     }
-    return cue_->ready ? CueState::Ready : CueState::Preparing;
+    return cue_->prepared || soundWaitsAtEntry(spare_) ? CueState::Ready : CueState::Preparing;
 }
 
 void GstMediaPlayer::releaseCue() {
+    releaseEntry(spare_);
     if (cue_ && !cue_->failed) {
         gst_element_set_state(spare_.playbin, GST_STATE_READY);
     }
@@ -190,6 +177,7 @@ void GstMediaPlayer::releaseCue() {
 void GstMediaPlayer::failCue(const char* why) {
     qDebug("media player: cue of %s: %s", qPrintable(cue_->path), why);
     cue_->failed = true;
+    releaseEntry(spare_);
     // As with a failed start, only NULL takes a failed pipeline apart completely.
     gst_element_set_state(spare_.playbin, GST_STATE_NULL);
     drainBus(spare_.bus);
@@ -199,14 +187,14 @@ bool GstMediaPlayer::takeCue(const QString& path) {
     if (!cue_ || cue_->failed || cue_->path != path) {
         return false;
     }
-    const Cue cue = *cue_;
-    if (stampOf(path) != cue.stamp) {
+    if (stampOf(path) != cue_->stamp) {
         // The file was replaced or changed since it was prepared: what the cue holds is stale.
         releaseCue();
         return false;
     }
     cue_.reset();
     // The deck that played gives up its medium and becomes the spare for the next cue.
+    releaseEntry(active_);
     if (GST_STATE(active_.playbin) != GST_STATE_NULL) {
         gst_element_set_state(active_.playbin, GST_STATE_READY);
     }
@@ -216,16 +204,12 @@ bool GstMediaPlayer::takeCue(const QString& path) {
     forgetMedium(path);
     uriValid_ = true;
     fromCue_ = true;
-    target_ = Target::Stopped; // prerolled at PAUSED, but nothing plays before play()
+    target_ = Target::Stopped; // prepared, but nothing plays before play()
+    setDeckVolume(active_, volume_);
+    setDeckBalance(active_, balance_);
     gint64 duration = 0;
     if (gst_element_query_duration(active_.playbin, GST_FORMAT_TIME, &duration) && duration > 0) {
         knownDuration_ = static_cast<double>(duration) / GST_SECOND;
-    }
-    if (cue.volume != volume_ || cue.balance != balance_) {
-        // Prepared with other settings: apply them and let play() start from a fresh preroll.
-        setDeckVolume(active_, volume_);
-        setDeckBalance(active_, balance_);
-        pendingSeek_ = 0.0;
     }
     return true;
 }
@@ -291,6 +275,7 @@ void GstMediaPlayer::close() {
         return;
     }
     // The cue on the spare stays: it belongs to the item that comes next, not to this one.
+    releaseEntry(active_);
     gst_element_set_state(active_.playbin, GST_STATE_NULL);
     drainBus(active_.bus);
     url_.clear();
@@ -437,7 +422,7 @@ void GstMediaPlayer::pollSpare() {
                 return;
             }
             if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ASYNC_DONE) {
-                cue_->ready = true;
+                cue_->prepared = true; // a medium without sound prepares all the way
             }
         }
         gst_message_unref(message);
@@ -486,6 +471,7 @@ void GstMediaPlayer::fail(const QString& error) {
     // A pipeline that failed only goes back to READY partly: its streaming threads may still post
     // errors after that, which would then end the next medium, and a second try of the same
     // medium fails at once. NULL takes it apart completely.
+    releaseEntry(active_);
     gst_element_set_state(active_.playbin, GST_STATE_NULL);
     drainBus(active_.bus); // one failure often posts several errors
     target_ = Target::Stopped;
@@ -516,8 +502,10 @@ void GstMediaPlayer::setPipelineState(Target target) {
         state = GST_STATE_PLAYING;
         break;
     }
-    if (gst_element_set_state(active_.playbin, state) == GST_STATE_CHANGE_FAILURE &&
-        state >= GST_STATE_PAUSED) {
+    const GstStateChangeReturn result = gst_element_set_state(active_.playbin, state);
+    // A cued medium waits at the audio output's entry until it is to be heard (or let go).
+    releaseEntry(active_);
+    if (result == GST_STATE_CHANGE_FAILURE && state >= GST_STATE_PAUSED) {
         poll(); // the error message, if there is one, says more
         if (!failed_) {
             fail(QStringLiteral("the medium could not be started"));
@@ -543,6 +531,7 @@ void GstMediaPlayer::prerollThenSeek(double seconds, Target target) {
     // from freezing the UI; poll() completes the seek when the preroll finishes after the bound.
     target_ = target;
     gst_element_set_state(active_.playbin, GST_STATE_PAUSED);
+    releaseEntry(active_);
     GstState current = GST_STATE_VOID_PENDING;
     const GstStateChangeReturn result =
         gst_element_get_state(active_.playbin, &current, nullptr, 300 * GST_MSECOND);

@@ -22,8 +22,8 @@ struct GstMediaPlayerOptions {
 };
 
 // Two playbins for the life of the object: the one that plays, and a spare that a cue prepares with
-// the next medium (opened, typed and prerolled to PAUSED) while the other plays or idles; a start of
-// the cued file swaps them. Everything runs on the caller's thread: end of medium and errors are
+// the next medium (opened, typed and decoded up to the audio output) while the other plays or idles;
+// a start of the cued file swaps them. Everything runs on the caller's thread: end of medium and errors are
 // picked up from the buses whenever the player is asked something (or poll() is called), since the
 // program runs a Qt event loop and no GLib main loop would dispatch a watch.
 class GstMediaPlayer : public MediaPlayer {
@@ -53,7 +53,7 @@ public:
     int balance() const override { return balance_; }
     void setBalance(int balance) override;
 
-    void cue(const QString& path, int volume) override;
+    void cue(const QString& path) override;
     bool mediumFailed() override;
     bool canPlay(const QString& path) override;
 
@@ -87,10 +87,8 @@ private:
     struct Cue {
         QString path;
         FileStamp stamp;
-        int volume = 0;
-        int balance = 0;
-        bool ready = false;
         bool failed = false;
+        bool prepared = false; // prepared all the way (a medium without sound)
     };
 
     void handle(GstMessage* message);

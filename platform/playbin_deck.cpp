@@ -9,10 +9,10 @@ namespace {
 // playbin's GstPlayFlags; the enum itself is private to the plugin.
 constexpr guint kPlayFlagVideo = 0x1;
 constexpr guint kPlayFlagAudio = 0x2;
-constexpr guint kPlayFlagSoftVolume = 0x10;
 constexpr guint kPlayFlagNativeVideo = 0x40;
 
 constexpr const char* kPanoramaName = "belvora-balance";
+constexpr const char* kVolumeName = "belvora-volume";
 const QString kDefaultAudioSink = QStringLiteral("autoaudiosink");
 
 // Only these messages are read; dropping the rest as they are posted keeps the bus from filling
@@ -47,11 +47,13 @@ void setUpElement(GstElement*, GstElement* element, gpointer soundFont) {
 }
 
 GstElement* makeAudioSink(const QString& finalSink) {
-    // The balance sits inside the sink bin: as playbin's audio-filter it would act on data that
-    // is already queued ahead of the sink, and a change would be heard about a second late.
+    // Balance and volume sit inside the sink bin: as playbin's audio-filter the balance would act on
+    // data that is already queued ahead of the sink, and a change would be heard about a second
+    // late; and sound held at the bin's entry for a cued start gets them as they are at the start.
     const QString description = QStringLiteral("audioconvert ! audio/x-raw,channels=2 ! "
-                                               "audiopanorama name=%1 method=simple ! audioconvert ! %2")
-                                    .arg(QLatin1String(kPanoramaName), finalSink);
+                                               "audiopanorama name=%1 method=simple ! volume name=%2 ! "
+                                               "audioconvert ! %3")
+                                    .arg(QLatin1String(kPanoramaName), QLatin1String(kVolumeName), finalSink);
     GError* error = nullptr;
     GstElement* sink = gst_parse_bin_from_description(description.toUtf8().constData(), TRUE, &error);
     if (error != nullptr) {
@@ -59,6 +61,11 @@ GstElement* makeAudioSink(const QString& finalSink) {
         g_error_free(error);
     }
     return sink;
+}
+
+GstPadProbeReturn holdSound(GstPad*, GstPadProbeInfo*, gpointer held) {
+    static_cast<std::atomic<bool>*>(held)->store(true);
+    return GST_PAD_PROBE_OK;
 }
 
 } // namespace
@@ -78,8 +85,11 @@ PlaybinDeck makePlaybinDeck(const QString& audioSink, const std::string* soundFo
     }
     if (sink != nullptr) {
         deck.panorama = gst_bin_get_by_name(GST_BIN(sink), kPanoramaName);
+        deck.volume = gst_bin_get_by_name(GST_BIN(sink), kVolumeName);
+        deck.entry = gst_element_get_static_pad(sink, "sink");
         g_object_set(deck.playbin, "audio-sink", sink, nullptr);
     }
+    deck.held = new std::atomic<bool>(false);
 
     // The picture is never shown, but video streams still need a sink; a real one would want a
     // display and can hang or crash without one. sync keeps video-only media at their real pace.
@@ -89,8 +99,8 @@ PlaybinDeck makePlaybinDeck(const QString& audioSink, const std::string* soundFo
         g_object_set(deck.playbin, "video-sink", videoSink, nullptr);
     }
     // No subtitles, deinterlacing or colour balance: nothing is shown, so they would only cost time.
-    g_object_set(deck.playbin, "flags",
-                 kPlayFlagVideo | kPlayFlagAudio | kPlayFlagSoftVolume | kPlayFlagNativeVideo, nullptr);
+    // The volume is the sink bin's own.
+    g_object_set(deck.playbin, "flags", kPlayFlagVideo | kPlayFlagAudio | kPlayFlagNativeVideo, nullptr);
     setDeckVolume(deck, volume);
     g_signal_connect(deck.playbin, "element-setup", G_CALLBACK(setUpElement),
                      const_cast<std::string*>(soundFont));
@@ -101,12 +111,19 @@ PlaybinDeck makePlaybinDeck(const QString& audioSink, const std::string* soundFo
 }
 
 void releasePlaybinDeck(PlaybinDeck& deck) {
+    releaseEntry(deck);
     if (deck.playbin != nullptr) {
         gst_element_set_state(deck.playbin, GST_STATE_NULL);
     }
-    if (deck.panorama != nullptr) {
-        gst_object_unref(deck.panorama);
+    for (GstElement* element : {deck.panorama, deck.volume}) {
+        if (element != nullptr) {
+            gst_object_unref(element);
+        }
     }
+    if (deck.entry != nullptr) {
+        gst_object_unref(deck.entry);
+    }
+    delete deck.held;
     if (deck.bus != nullptr) {
         drainBus(deck.bus);
         gst_bus_set_sync_handler(deck.bus, nullptr, nullptr, nullptr);
@@ -119,9 +136,31 @@ void releasePlaybinDeck(PlaybinDeck& deck) {
 }
 
 void setDeckVolume(const PlaybinDeck& deck, int volume) {
-    if (deck.playbin != nullptr) {
-        g_object_set(deck.playbin, "volume", std::clamp(volume, 0, 100) / 100.0, nullptr);
+    if (deck.volume != nullptr) {
+        g_object_set(deck.volume, "volume", std::clamp(volume, 0, 100) / 100.0, nullptr);
     }
+}
+
+void holdAtEntry(PlaybinDeck& deck) {
+    if (deck.entry == nullptr || deck.hold != 0) {
+        return;
+    }
+    deck.held->store(false);
+    deck.hold = gst_pad_add_probe(
+        deck.entry,
+        static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BLOCK | GST_PAD_PROBE_TYPE_DATA_DOWNSTREAM),
+        holdSound, deck.held, nullptr);
+}
+
+void releaseEntry(PlaybinDeck& deck) {
+    if (deck.entry != nullptr && deck.hold != 0) {
+        gst_pad_remove_probe(deck.entry, deck.hold);
+    }
+    deck.hold = 0;
+}
+
+bool soundWaitsAtEntry(const PlaybinDeck& deck) {
+    return deck.hold != 0 && deck.held->load();
 }
 
 void setDeckBalance(const PlaybinDeck& deck, int balance) {

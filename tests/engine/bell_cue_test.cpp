@@ -65,7 +65,7 @@ TEST(BellCue, EachBellIsCuedAheadAndStartsFromItsCueTheFirstAfterStartIncluded) 
     f.player.startsPending = true;
     f.loadAt(QTime(7, 59, 59, 800)); // two seconds before the first bell
     f.step();
-    EXPECT_EQ(f.player.cues, QStringList({f.music("a.wav") + " 80"})) << "cued at the first tick";
+    EXPECT_EQ(f.player.cues, QStringList({f.music("a.wav")})) << "cued at the first tick";
     f.runUntil(QTime(8, 0, 2));
     EXPECT_EQ(f.player.URL(), f.music("a.wav"));
     EXPECT_TRUE(f.player.startedFromCue());
@@ -75,12 +75,12 @@ TEST(BellCue, EachBellIsCuedAheadAndStartsFromItsCueTheFirstAfterStartIncluded) 
     f.runUntil(QTime(8, 0, 4, 900));
     EXPECT_EQ(f.player.cues.size(), 1);
     f.step();
-    EXPECT_EQ(f.player.cues.last(), f.music("b.wav") + " 60");
+    EXPECT_EQ(f.player.cues.last(), f.music("b.wav"));
     f.runUntil(QTime(8, 0, 10));
     EXPECT_EQ(f.player.URL(), f.music("b.wav"));
     EXPECT_TRUE(f.player.startedFromCue());
     f.step();
-    EXPECT_EQ(f.player.cues.last(), f.music("call.wav") + " 40");
+    EXPECT_EQ(f.player.cues.last(), f.music("call.wav"));
     f.runUntil(QTime(8, 0, 13, 500));
     EXPECT_EQ(f.player.URL(), f.music("call.wav"));
     EXPECT_TRUE(f.player.startedFromCue());
@@ -114,7 +114,7 @@ TEST(BellCue, AChangedNextRowIsCuedAnewAndTheStartPlaysTheRowAsItIsNow) {
                       F::row("3", "8:00:20", "other.wav", "0"), F::row("4", "9:00", "old.wav", "0")});
         f.loadAt(QTime(8, 0, 4, 900));
         f.step();
-        ASSERT_EQ(f.player.cues, QStringList({f.music("old.wav") + " 80"}));
+        ASSERT_EQ(f.player.cues, QStringList({f.music("old.wav")}));
         Form1& w = f.w();
         QTime due(8, 0, 10);
         switch (c.change) {
@@ -150,7 +150,7 @@ TEST(BellCue, AChangedNextRowIsCuedAnewAndTheStartPlaysTheRowAsItIsNow) {
         EXPECT_EQ(w.schedule.itemStart, secondOfDay(due));
         // Started from a cue, that cue was of the file that starts.
         EXPECT_TRUE(f.player.startedFromCue());
-        EXPECT_TRUE(f.player.cues.last().startsWith(f.music(c.expectedFile) + " "));
+        EXPECT_EQ(f.player.cues.last(), f.music(c.expectedFile));
     }
 }
 
@@ -209,6 +209,33 @@ TEST(BrokenSound, ABrokenOrMissingFileEndsItsItemAtOnceAndTheRowsAfterRingOnThei
         EXPECT_EQ(w.schedule.nextRow, 5);
         EXPECT_TRUE(w.schedule.rowStarted[1] && w.schedule.rowStarted[2]);
     }
+}
+
+TEST(BrokenSound, ShortRowsWithoutTimesEachRingOnceInTurnBrokenOnesIncluded) {
+    // Each row ends within a second of its start: the row after it must not take that for a clock
+    // set back, which would choose row 1 again.
+    F f;
+    f.addSound("ding.wav", 0.15);
+    f.folder.write("music/broken.mp3", "text");
+    f.player.failOn(f.music("broken.mp3"));
+    std::vector<TimetableRow> rows = {F::row("1", "8:00:03", "ding.wav", "0")};
+    QStringList expected = {"setURL " + f.music("ding.wav")};
+    for (int i = 2; i <= 12; ++i) {
+        const char* file = i == 4 || i == 5 ? "broken.mp3" : "ding.wav";
+        rows.push_back(F::row("x", "", file, "0"));
+        expected << "setURL " + f.music(file);
+    }
+    f.writeToday(rows);
+    f.loadAt(QTime(8, 0));
+    f.runFor(15);
+    QStringList starts;
+    for (const QString& call : f.player.calls) {
+        if (call.startsWith("setURL ")) {
+            starts << call;
+        }
+    }
+    EXPECT_EQ(starts, expected);
+    EXPECT_EQ(f.w().schedule.nextRow, 1);
 }
 
 TEST(BrokenSound, TheNextRowsOwnWarningIsKeptWhenABrokenItemEnds) {

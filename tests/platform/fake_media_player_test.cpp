@@ -67,9 +67,9 @@ TEST(FakeMediaPlayer, ACueServesOnlyTheStartOfItsOwnFileAndAFailureShows) {
     FakeMediaPlayer player;
     player.startsPending = true;
     player.failOn(QStringLiteral("/m/broken.mp3"));
-    player.cue(QStringLiteral("/m/a.wav"), 80);
-    player.cue(QStringLiteral("/m/a.wav"), 80);
-    EXPECT_EQ(player.cues, QStringList({"/m/a.wav 80"}));
+    player.cue(QStringLiteral("/m/a.wav"));
+    player.cue(QStringLiteral("/m/a.wav"));
+    EXPECT_EQ(player.cues, QStringList({"/m/a.wav"}));
     EXPECT_TRUE(player.calls.isEmpty());
 
     player.setURL(QStringLiteral("/m/b.wav"));
@@ -82,7 +82,7 @@ TEST(FakeMediaPlayer, ACueServesOnlyTheStartOfItsOwnFileAndAFailureShows) {
     EXPECT_FALSE(player.startedFromCue()) << "a cue serves one start";
 
     EXPECT_FALSE(player.canPlay(QStringLiteral("/m/broken.mp3")));
-    player.cue(QStringLiteral("/m/broken.mp3"), 80);
+    player.cue(QStringLiteral("/m/broken.mp3"));
     player.setURL(QStringLiteral("/m/broken.mp3"));
     EXPECT_FALSE(player.startedFromCue());
     EXPECT_FALSE(player.mediumFailed());

@@ -32,26 +32,24 @@ protected:
 };
 
 TEST_F(GstCueTest, ACuedFileStartsFromItsFirstSampleWithTheVolumeAndBalanceOfTheStart) {
+    // Volume and balance are set after the cue, as the scheduler sets them right before the start.
     struct Case {
         const char* what;
-        int cueVolume;
-        int startVolume;
-        int balanceAfterCue; // 0: unchanged
+        int volume;
+        int balance;
     } cases[] = {
-        {"as cued", 40, 40, 0},
-        {"the volume changed after the cue", 80, 30, 0},
-        {"the balance changed after the cue", 100, 100, -100},
+        {"full", 100, 0},
+        {"quieter", 30, 0},
+        {"left only", 100, -100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QString bell = tone(QStringLiteral("bell.wav"), 0.4);
         GstMediaPlayer player(toWavs());
-        player.cue(bell, c.cueVolume);
+        player.cue(bell);
         ASSERT_EQ(settle(player), GstMediaPlayer::CueState::Ready);
-        if (c.balanceAfterCue != 0) {
-            player.setBalance(c.balanceAfterCue);
-        }
-        player.setVolume(c.startVolume);
+        player.setBalance(c.balance);
+        player.setVolume(c.volume);
         player.setURL(bell);
         EXPECT_TRUE(player.startedFromCue());
         EXPECT_EQ(player.URL(), bell);
@@ -62,8 +60,8 @@ TEST_F(GstCueTest, ACuedFileStartsFromItsFirstSampleWithTheVolumeAndBalanceOfThe
 
         const Recording r = readRecording(cueOut());
         EXPECT_NEAR(r.seconds(), 0.4, 0.02);
-        const double level = kToneLevel * c.startVolume / 100.0;
-        const double right = c.balanceAfterCue == -100 ? 0.0 : level;
+        const double level = kToneLevel * c.volume / 100.0;
+        const double right = c.balance == -100 ? 0.0 : level;
         // The very first buffer already has the start's settings.
         EXPECT_NEAR(r.peak(0, 0.0, 0.02), level, 0.01);
         EXPECT_NEAR(r.peak(1, 0.0, 0.02), right, 0.01);
@@ -87,7 +85,7 @@ TEST_F(GstCueTest, AStaleCueIsNeverPlayed) {
         const QString cued = tone(QStringLiteral("cued.wav"), 0.3);
         const QString other = tone(QStringLiteral("other.wav"), 0.6);
         GstMediaPlayer player(toWavs());
-        player.cue(cued, 100);
+        player.cue(cued);
         ASSERT_EQ(settle(player), GstMediaPlayer::CueState::Ready);
         if (c.replaceCuedFile) {
             // As a copy into the music folder does: a new file renamed over the old name.
@@ -117,11 +115,11 @@ TEST_F(GstCueTest, AFailedCueChangesNothingAndACueNeverDisturbsWhatPlays) {
     player.play();
     ASSERT_TRUE(waitForPosition(player, 0.2));
     for (const QString& broken : {missing, garbage}) {
-        player.cue(broken, 100);
+        player.cue(broken);
         EXPECT_EQ(settle(player), GstMediaPlayer::CueState::Failed) << broken.toStdString();
         EXPECT_EQ(player.playState(), kPlayPlaying);
     }
-    player.cue(next, 100);
+    player.cue(next);
     EXPECT_EQ(settle(player), GstMediaPlayer::CueState::Ready);
     EXPECT_EQ(player.playState(), kPlayPlaying);
     ASSERT_TRUE(pollUntilState(player, kPlayStopped).reached);
@@ -132,7 +130,7 @@ TEST_F(GstCueTest, AFailedCueChangesNothingAndACueNeverDisturbsWhatPlays) {
     // A broken file whose cue failed starts as it would without one, and fails the same way.
     for (const QString& broken : {missing, garbage}) {
         SCOPED_TRACE(broken.toStdString());
-        player.cue(broken, 100);
+        player.cue(broken);
         ASSERT_EQ(settle(player), GstMediaPlayer::CueState::Failed);
         player.setURL(broken);
         EXPECT_FALSE(player.startedFromCue());
@@ -226,7 +224,7 @@ TEST_F(GstCueTest, BellAfterBellLeavesNoMemoryThreadsOrDescriptorsBehind) {
     constexpr int kBells = 40;
     for (int bell = 1; bell <= kBells; ++bell) {
         const QString& file = files[bell % 2];
-        player.cue(file, 80);
+        player.cue(file);
         settle(player);
         player.setVolume(80);
         player.setURL(file);
