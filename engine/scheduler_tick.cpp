@@ -217,7 +217,9 @@ void Form1::EndCurrentItem() {
     player.stop();
     player.close();
     ui.Command4[1]->setText(QString::fromUtf8("暂停"));
-    s.prevSeconds = s.nextSeconds;
+    // A row without a time of its own began when it was started, not in the second after the row
+    // before it ended; counted from there, a chain of short rows never looks like a clock set back.
+    s.prevSeconds = s.nextTimeText.isEmpty() && s.itemStart >= 0 ? s.itemStart : s.nextSeconds;
     s.awaitingNext = true;
     s.itemStopped = false;
     ResetProgress();

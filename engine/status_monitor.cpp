@@ -137,7 +137,9 @@ void Form1::resyncOnRowTime(const QTime& now) {
     const std::int32_t nowSeconds = secondOfDay(now);
     for (int i = 1; i <= tables.runRowCount && i <= kMaxTimetableRows; ++i) {
         if (rowTimeMatches(tables.runTable.at(i, kColStart), nowSeconds)) {
-            if (i > schedule.nextRow) {
+            // A row that rang already (a short last bell, say, after which the schedule wrapped to
+            // row 1) is not taken up again within its own second.
+            if (i > schedule.nextRow && !schedule.rowStarted[i]) {
                 PrepareNextItem(true);
             }
             return;

@@ -193,6 +193,18 @@ TEST(StatusMonitor, ALaterRowTakesOverFromALongItemAtItsTime) {
     EXPECT_EQ(f.w().schedule.nextRow, 2);
 }
 
+TEST(StatusMonitor, AShortLastBellIsNotRungAgainWithinItsSecond) {
+    F f;
+    f.addSound("ding.wav", 0.3);
+    f.writeToday({F::row("1", "7:00", "ding.wav", "0"), F::row("2", "8:00:05", "ding.wav", "0")});
+    f.loadAt(QTime(8, 0));
+    runBoth(f, QTime(8, 0, 7));
+    // The bell ended within its second and the schedule wrapped to row 1; the resync of that second
+    // must not start it again.
+    EXPECT_EQ(f.count("play"), 1);
+    EXPECT_EQ(f.w().schedule.nextRow, 1);
+}
+
 TEST(StatusMonitor, TheHighlightGoesOnceTodaysTableIsEdited) {
     F f;
     f.writeNumberedTimetable(2, 0, 12);
