@@ -16,7 +16,10 @@
 namespace {
 
 constexpr double kIdleSeconds = 30;
-constexpr double kPlaySeconds = 20;
+// A song's length is played, and a stretch from its middle measured: a bell's progress bar moves at
+// every tick, a song's only now and then.
+constexpr double kSongSeconds = 120;
+constexpr double kPlaySeconds = 30;
 constexpr int kStarts = 5;
 constexpr int kDayBells = 150; // a timetable's most rows
 
@@ -111,7 +114,7 @@ void measureIdle(BenchContext& ctx) {
 
 void measurePlaying(BenchContext& ctx, const QString& format) {
     const QString wav = ctx.work + QStringLiteral("/long.wav");
-    writeToneFile(wav, kPlaySeconds + 2);
+    writeToneFile(wav, kSongSeconds);
     const double bell = std::ceil(wallSeconds() + 4);
     const QString name = QStringLiteral("long.") + format;
     const Folder f = makeFolder(ctx, QStringLiteral("playing-") + format,
@@ -127,11 +130,11 @@ void measurePlaying(BenchContext& ctx, const QString& format) {
                             {QStringLiteral("-q"), QStringLiteral("playbin"),
                              QStringLiteral("uri=") + QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded)},
                             f.env);
-    waitUntil(bell + 1.5);
+    waitUntil(bell + 5);
     const double t0 = wallSeconds();
     const ProcessSample z0 = sampleProcess(zv->processId());
     const ProcessSample g0 = sampleProcess(gst->processId());
-    waitUntil(bell + kPlaySeconds - 1.5);
+    waitUntil(t0 + kPlaySeconds);
     const double seconds = wallSeconds() - t0;
     const ProcessSample z1 = sampleProcess(zv->processId());
     const ProcessSample g1 = sampleProcess(gst->processId());

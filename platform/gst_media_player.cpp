@@ -84,6 +84,7 @@ std::optional<GstMediaPlayer::FileStamp> GstMediaPlayer::stampOf(const QString& 
 }
 
 void GstMediaPlayer::forgetMedium(const QString& path) {
+    pictureHeight_.reset();
     url_ = path;
     hasMedium_ = true;
     ended_ = false;
@@ -279,6 +280,7 @@ void GstMediaPlayer::close() {
     gst_element_set_state(active_.playbin, GST_STATE_NULL);
     drainBus(active_.bus);
     url_.clear();
+    pictureHeight_.reset();
     hasMedium_ = false;
     everClosed_ = true;
     fromCue_ = false;
@@ -367,19 +369,26 @@ int GstMediaPlayer::imageSourceHeight() {
     if (!hasMedium_ || target_ == Target::Stopped) {
         return 0;
     }
-    GstPad* pad = nullptr;
-    g_signal_emit_by_name(active_.playbin, "get-video-pad", 0, &pad);
-    if (pad == nullptr) {
-        return 0;
+    if (pictureHeight_) {
+        return *pictureHeight_;
     }
     int height = 0;
-    if (GstCaps* caps = gst_pad_get_current_caps(pad)) {
-        if (gst_caps_get_size(caps) > 0) {
-            gst_structure_get_int(gst_caps_get_structure(caps, 0), "height", &height);
+    GstPad* pad = nullptr;
+    g_signal_emit_by_name(active_.playbin, "get-video-pad", 0, &pad);
+    if (pad != nullptr) {
+        if (GstCaps* caps = gst_pad_get_current_caps(pad)) {
+            if (gst_caps_get_size(caps) > 0) {
+                gst_structure_get_int(gst_caps_get_structure(caps, 0), "height", &height);
+            }
+            gst_caps_unref(caps);
         }
-        gst_caps_unref(caps);
+        gst_object_unref(pad);
     }
-    gst_object_unref(pad);
+    // Once the medium plays, its streams and their formats are settled for as long as it is set.
+    if (height > 0 || (GST_STATE(active_.playbin) == GST_STATE_PLAYING &&
+                       GST_STATE_PENDING(active_.playbin) == GST_STATE_VOID_PENDING)) {
+        pictureHeight_ = height;
+    }
     return height;
 }
 
@@ -459,6 +468,7 @@ void GstMediaPlayer::handle(GstMessage* message) {
         break;
     }
     case GST_MESSAGE_DURATION_CHANGED:
+        durationChanged_ = true;
         rememberDuration();
         break;
     default:
@@ -554,6 +564,11 @@ void GstMediaPlayer::rememberDuration() {
     if (!active_.usable() || target_ == Target::Stopped || target_ == Target::None) {
         return;
     }
+    // Known once, it changes only with a message saying so (handled before this is asked).
+    if (knownDuration_ > 0 && !durationChanged_) {
+        return;
+    }
+    durationChanged_ = false;
     gint64 duration = 0;
     if (gst_element_query_duration(active_.playbin, GST_FORMAT_TIME, &duration) && duration > 0) {
         knownDuration_ = static_cast<double>(duration) / GST_SECOND;

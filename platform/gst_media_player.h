@@ -118,6 +118,8 @@ private:
     bool failed_ = false;
     std::optional<double> pendingSeek_; // a seek asked for before the pipeline could take it
     double knownDuration_ = 0.0;
+    std::optional<int> pictureHeight_; // settled once the medium plays
+    bool durationChanged_ = false;     // the pipeline said the length changed since it was asked
     QString lastError_;
 
     std::optional<Cue> cue_;
