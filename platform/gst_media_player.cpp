@@ -208,10 +208,6 @@ bool GstMediaPlayer::takeCue(const QString& path) {
     target_ = Target::Stopped; // prepared, but nothing plays before play()
     setDeckVolume(active_, volume_);
     setDeckBalance(active_, balance_);
-    gint64 duration = 0;
-    if (gst_element_query_duration(active_.playbin, GST_FORMAT_TIME, &duration) && duration > 0) {
-        knownDuration_ = static_cast<double>(duration) / GST_SECOND;
-    }
     return true;
 }
 
