@@ -250,4 +250,22 @@ TEST_F(GstCueTest, BellAfterBellLeavesNoMemoryThreadsOrDescriptorsBehind) {
     EXPECT_LT(kib - kibAfter10, 1024);
 }
 
+TEST_F(GstCueTest, TheWarmUpLeavesNoThreadBehind) {
+    GstMediaPlayer player({kClockedNowhere, {}, {}});
+    const int before = settledEntries("/proc/self/task", 0, 300);
+    player.warmUp();
+    QElapsedTimer t;
+    t.start();
+    int threads = entriesIn("/proc/self/task");
+    while (threads > before && t.elapsed() < 10000) {
+        player.poll(); // joins the warm-up's thread once it is done
+        QThread::msleep(10);
+        threads = entriesIn("/proc/self/task");
+    }
+    EXPECT_LE(threads, before);
+    // Warmed, a player still plays.
+    player.setURL(tone(QStringLiteral("bell.wav"), 0.1));
+    EXPECT_TRUE(playToEnd(player).reached);
+}
+
 } // namespace
