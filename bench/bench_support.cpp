@@ -2,6 +2,7 @@
 
 #include "common/gbk.h"
 #include "common/weekday.h"
+#include "tests/fixtures/process_usage.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -19,20 +20,6 @@
 extern char** environ;
 
 namespace {
-
-int entriesIn(const QString& folder) {
-    return static_cast<int>(
-        QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System).size());
-}
-
-long statusKib(const QByteArray& status, const char* key) {
-    for (const QByteArray& line : status.split('\n')) {
-        if (line.startsWith(key)) {
-            return line.mid(static_cast<qsizetype>(std::strlen(key))).trimmed().split(' ').first().toLong();
-        }
-    }
-    return 0;
-}
 
 // Arguments and environment in the form exec wants, kept alive as long as the object.
 struct CStrings {
@@ -62,14 +49,10 @@ ProcessSample sampleProcess(qint64 pid) {
             s.cpuSeconds = (f[11].toDouble() + f[12].toDouble()) / static_cast<double>(sysconf(_SC_CLK_TCK));
         }
     }
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (status.open(QIODevice::ReadOnly)) {
-        const QByteArray text = status.readAll();
-        s.rssKib = statusKib(text, "VmRSS:");
-        s.peakKib = statusKib(text, "VmHWM:");
-    }
-    s.threads = entriesIn(QStringLiteral("/proc/%1/task").arg(pid));
-    s.fds = entriesIn(QStringLiteral("/proc/%1/fd").arg(pid));
+    s.rssKib = processStatusKib(pid, "VmRSS:");
+    s.peakKib = processStatusKib(pid, "VmHWM:");
+    s.threads = procEntries(QStringLiteral("/proc/%1/task").arg(pid));
+    s.fds = procEntries(QStringLiteral("/proc/%1/fd").arg(pid));
     return s;
 }
 

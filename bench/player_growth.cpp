@@ -6,6 +6,7 @@
 // Prints one line per checkpoint: "bells <n> rss_kib <k> threads <t> fds <f>".
 #include "platform/gst_media_player.h"
 #include "tests/e2e/sound_servers.h"
+#include "tests/fixtures/process_usage.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,24 +18,6 @@
 #include <set>
 
 namespace {
-
-long rssKib() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return 0;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) {
-            return line.mid(6).trimmed().split(' ').first().toLong();
-        }
-    }
-    return 0;
-}
-
-int entriesIn(const QString& folder) {
-    return static_cast<int>(
-        QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System).size());
-}
 
 // Polls as the scheduler's tick would, until the bell has played to its end (or 10 s have passed).
 bool waitForEnd(GstMediaPlayer& player) {
@@ -97,9 +80,9 @@ int main(int argc, char** argv) {
         player.stop();
         player.close();
         if (checkpoints.count(bell) != 0) {
-            std::printf("bells %d rss_kib %ld threads %d fds %d\n", bell, rssKib(),
-                        entriesIn(QStringLiteral("/proc/self/task")),
-                        entriesIn(QStringLiteral("/proc/self/fd")));
+            std::printf("bells %d rss_kib %ld threads %d fds %d\n", bell, processStatusKib(0, "VmRSS:"),
+                        procEntries(QStringLiteral("/proc/self/task")),
+                        procEntries(QStringLiteral("/proc/self/fd")));
             std::fflush(stdout);
         }
     }

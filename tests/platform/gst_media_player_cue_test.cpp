@@ -1,6 +1,7 @@
 // The player's cue of the next bell, its judgement of what can be played, and what a bell leaves
 // behind, against real GStreamer. The spare player records into a file of its own, so a recording
 // shows which of the two played.
+#include "tests/fixtures/process_usage.h"
 #include "tests/platform/player_test_support.h"
 
 #include <QDir>
@@ -182,34 +183,15 @@ TEST_F(GstCueTest, CanPlayTellsMediaFromFilesThatHoldNone) {
     }
 }
 
-long residentKib() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return 0;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) {
-            return line.mid(6).trimmed().split(' ').first().toLong();
-        }
-    }
-    return 0;
-}
-
-int entriesIn(const char* folder) {
-    return static_cast<int>(QDir(QString::fromLatin1(folder))
-                                .entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System)
-                                .size());
-}
-
 // A streaming thread may still be on its way back to GStreamer's pool when a bell has ended; what
 // counts is what stays. The least count seen until it reaches `settled`, or within the time given.
 int settledEntries(const char* folder, int settled, int withinMs) {
     QElapsedTimer t;
     t.start();
-    int least = entriesIn(folder);
+    int least = procEntries(QString::fromLatin1(folder));
     while (least > settled && t.elapsed() < withinMs) {
         QThread::msleep(10);
-        least = std::min(least, entriesIn(folder));
+        least = std::min(least, procEntries(QString::fromLatin1(folder)));
     }
     return least;
 }
@@ -234,12 +216,12 @@ TEST_F(GstCueTest, BellAfterBellLeavesNoMemoryThreadsOrDescriptorsBehind) {
         if (bell == 10) {
             threadsAfter10 = settledEntries("/proc/self/task", 0, 300);
             descriptorsAfter10 = settledEntries("/proc/self/fd", 0, 300);
-            kibAfter10 = residentKib();
+            kibAfter10 = processStatusKib(0, "VmRSS:");
         }
     }
     const int threads = settledEntries("/proc/self/task", threadsAfter10, 3000);
     const int descriptors = settledEntries("/proc/self/fd", descriptorsAfter10, 3000);
-    const long kib = residentKib();
+    const long kib = processStatusKib(0, "VmRSS:");
     std::cout << "[ measured ] after 10 bells: " << threadsAfter10 << " threads, " << descriptorsAfter10
               << " descriptors, " << kibAfter10 << " KiB; after " << kBells << ": " << threads << ", "
               << descriptors << ", " << kib << " KiB\n";
@@ -256,11 +238,11 @@ TEST_F(GstCueTest, TheWarmUpLeavesNoThreadBehind) {
     player.warmUp();
     QElapsedTimer t;
     t.start();
-    int threads = entriesIn("/proc/self/task");
+    int threads = procEntries(QStringLiteral("/proc/self/task"));
     while (threads > before && t.elapsed() < 10000) {
         player.poll(); // joins the warm-up's thread once it is done
         QThread::msleep(10);
-        threads = entriesIn("/proc/self/task");
+        threads = procEntries(QStringLiteral("/proc/self/task"));
     }
     EXPECT_LE(threads, before);
     // Warmed, a player still plays.
