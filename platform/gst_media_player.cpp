@@ -167,10 +167,11 @@ GstMediaPlayer::CueState GstMediaPlayer::cueState() {
 }
 
 void GstMediaPlayer::releaseCue() {
-    releaseEntry(spare_);
+    // Down to READY first: the held sound is then dropped instead of let into the output.
     if (cue_ && !cue_->failed) {
         gst_element_set_state(spare_.playbin, GST_STATE_READY);
     }
+    releaseEntry(spare_);
     drainBus(spare_.bus);
     cue_.reset();
 }
@@ -178,9 +179,9 @@ void GstMediaPlayer::releaseCue() {
 void GstMediaPlayer::failCue(const char* why) {
     qDebug("media player: cue of %s: %s", qPrintable(cue_->path), why);
     cue_->failed = true;
-    releaseEntry(spare_);
     // As with a failed start, only NULL takes a failed pipeline apart completely.
     gst_element_set_state(spare_.playbin, GST_STATE_NULL);
+    releaseEntry(spare_);
     drainBus(spare_.bus);
 }
 
@@ -195,10 +196,10 @@ bool GstMediaPlayer::takeCue(const QString& path) {
     }
     cue_.reset();
     // The deck that played gives up its medium and becomes the spare for the next cue.
-    releaseEntry(active_);
     if (GST_STATE(active_.playbin) != GST_STATE_NULL) {
         gst_element_set_state(active_.playbin, GST_STATE_READY);
     }
+    releaseEntry(active_);
     drainBus(active_.bus);
     std::swap(active_, spare_);
 
@@ -272,8 +273,8 @@ void GstMediaPlayer::close() {
         return;
     }
     // The cue on the spare stays: it belongs to the item that comes next, not to this one.
-    releaseEntry(active_);
     gst_element_set_state(active_.playbin, GST_STATE_NULL);
+    releaseEntry(active_);
     drainBus(active_.bus);
     url_.clear();
     pictureHeight_.reset();
@@ -477,8 +478,8 @@ void GstMediaPlayer::fail(const QString& error) {
     // A pipeline that failed only goes back to READY partly: its streaming threads may still post
     // errors after that, which would then end the next medium, and a second try of the same
     // medium fails at once. NULL takes it apart completely.
-    releaseEntry(active_);
     gst_element_set_state(active_.playbin, GST_STATE_NULL);
+    releaseEntry(active_);
     drainBus(active_.bus); // one failure often posts several errors
     target_ = Target::Stopped;
     failed_ = true;

@@ -111,10 +111,10 @@ PlaybinDeck makePlaybinDeck(const QString& audioSink, const std::string* soundFo
 }
 
 void releasePlaybinDeck(PlaybinDeck& deck) {
-    releaseEntry(deck);
     if (deck.playbin != nullptr) {
         gst_element_set_state(deck.playbin, GST_STATE_NULL);
     }
+    releaseEntry(deck);
     for (GstElement* element : {deck.panorama, deck.volume}) {
         if (element != nullptr) {
             gst_object_unref(element);
