@@ -131,6 +131,10 @@ public:
     // Scheduler steps.
     void StartDueItem();
     void EndCurrentItem();
+    // Ends the watched item whose sound could not be played, as if it had played, and says so.
+    void endFailedItem();
+    // Gets the sound of the row that comes next ready ahead of its second.
+    void cueNextItem();
     // Reads today's timetable file into the run table alone (runTable, runRowCount, todayMissing), so that
     // the schedule can follow a new day while the grid keeps unsaved edits.
     void reloadRunTable();

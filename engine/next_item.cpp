@@ -7,6 +7,7 @@
 #include "common/weekday.h"
 #include "engine/form1.h"
 #include "engine/palette.h"
+#include "platform/media_player.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -22,6 +23,15 @@ std::optional<std::int32_t> startSecondOf(const QString& t) {
     const double minutes = leadingNumber(QStringView(t).mid(first + 1, 2));
     const double seconds = last >= 0 ? leadingNumber(QStringView(t).right(2)) : 0.0;
     return roundToInt32(hours * 3600 + minutes * 60 + seconds);
+}
+
+bool rowTimeMatches(const QString& t, std::int32_t nowSeconds) {
+    const std::optional<std::int32_t> start = startSecondOf(t);
+    if (!start) {
+        return false;
+    }
+    const bool withSeconds = t.indexOf(QLatin1Char(':'), t.indexOf(QLatin1Char(':')) + 1) >= 0;
+    return *start == (withSeconds ? nowSeconds : nowSeconds - nowSeconds % 60);
 }
 
 NextItemScan scanNextItem(const Timetable& table, int rowCount, std::int32_t nowSeconds) {
@@ -95,10 +105,12 @@ QString withSeconds(const QString& timeText) {
 void Form1::describeNextRow(const TimetableRow& row) {
     schedule.nextFile = row[kColFolder] + row[kColFile];
     // With no row to play there is no missing sound to warn about.
-    if (tables.runRowCount == 0 || QFileInfo(schedule.nextFile).isFile()) {
-        setStatusLine(status.statusText, tables.todayUnreadable ? 15 : 9);
-    } else {
+    if (tables.runRowCount > 0 && !QFileInfo(schedule.nextFile).isFile()) {
         setStatusLine(QString::fromUtf8("当前要播放的声音文件不存在，无法播放，请重新设置！"), 15);
+    } else if (tables.runRowCount > 0 && !services_.player.canPlay(schedule.nextFile)) {
+        setStatusLine(QString::fromUtf8(kUnplayableSoundText), 15);
+    } else {
+        setStatusLine(status.statusText, tables.todayUnreadable ? 15 : 9);
     }
     schedule.nextFirstChar = firstCharCode(row[kColFile]);
     schedule.nextTimed = isTimedFileName(row[kColFile]);

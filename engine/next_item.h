@@ -11,6 +11,10 @@
 // after it, seconds in the last two when a second colon follows. nullopt for a row without a time of its
 // own: an empty text, and also a text without any colon, which no save ever writes.
 std::optional<std::int32_t> startSecondOf(const QString& timeText);
+// Whether a row's stored start time names the given second of the day: a time with seconds names
+// that second, one without seconds the whole minute. Compared as numbers, so "08:00:20" and "8:00:20"
+// are one time.
+bool rowTimeMatches(const QString& timeText, std::int32_t nowSeconds);
 
 struct NextItemScan {
     int row = 1;                       // the chosen row; 1 when no row is left today
@@ -25,6 +29,9 @@ NextItemScan scanNextItem(const Timetable& table, int rowCount, std::int32_t now
 int firstCharCode(const QString& fileName);
 // A row plays whole (a number of times) when its file name starts with "F".."J", else for its duration.
 bool isTimedFileName(const QString& fileName);
+
+// The status line's warning for a sound file that is there but cannot be played.
+inline constexpr const char* kUnplayableSoundText = "当前要播放的声音文件无法播放，请重新设置！";
 
 struct StatusInputs {
     bool todayMissing = false;

@@ -71,6 +71,7 @@ void Form1::Timer1_Timer() {
 
     ScheduleState& s = schedule;
     s.nowSeconds = secondOfDay(now().time());
+    cueNextItem();
     if ((s.nextTimeText.isEmpty() || s.nowSeconds == s.nextSeconds) && s.awaitingNext) {
         StartDueItem();
         return;
@@ -150,6 +151,11 @@ void Form1::StartDueItem() {
 void Form1::watchPlayingItem() {
     ScheduleState& s = schedule;
     MediaPlayer& player = services_.player;
+    // A broken or missing file ends at once: watching it would hold up every row after it.
+    if (player.mediumFailed()) {
+        endFailedItem();
+        return;
+    }
     const double d = player.duration();
     // A medium whose length is not known yet is not judged; a stopped row ends even then.
     if (d == 0 && !s.itemStopped) {
@@ -218,7 +224,9 @@ void Form1::EndCurrentItem() {
     player.stop();
     player.close();
     ui.Command4[1]->setText(QString::fromUtf8("暂停"));
-    s.prevSeconds = s.nextSeconds;
+    // A row without a time of its own began when it was started, not in the second after the row
+    // before it ended; counted from there, a chain of short rows never looks like a clock set back.
+    s.prevSeconds = s.nextTimeText.isEmpty() && s.itemStart >= 0 ? s.itemStart : s.nextSeconds;
     s.awaitingNext = true;
     s.itemStopped = false;
     ResetProgress();

@@ -9,12 +9,14 @@
 
 // A player whose time moves only when the test calls advance(). Media last as long as scripted
 // (defaultDuration otherwise); every command is logged in `calls`, e.g. "setURL /m/a.mp3", "play",
-// "pause", "stop", "close", "seek 12.5", "volume 40", "balance -100".
+// "pause", "stop", "close", "seek 12.5", "volume 40", "balance -100". Cues are logged apart, in
+// `cues`, since they change nothing the callers see.
 class FakeMediaPlayer : public MediaPlayer {
 public:
     void setDuration(const QString& path, double seconds) { durations_[path] = seconds; }
     void setImageHeight(const QString& path, int height) { heights_[path] = height; }
-    // play() of this path fails at once, as a broken file does: the state reads 1.
+    // play() of this path fails at once, as a broken file does: the state reads 1, mediumFailed()
+    // true; canPlay() says false for it and a cue of it fails.
     void failOn(const QString& path) { failing_.insert(path); }
 
     double defaultDuration = 60.0;
@@ -22,6 +24,9 @@ public:
     // duration reads 0 until then, as on the real player while it prerolls.
     bool startsPending = false;
     QStringList calls;
+    QStringList cues;
+    // True when the medium set last came from a cue.
+    bool startedFromCue() const { return fromCue_; }
 
     // Moves time on. A pending start completes first (taking no medium time); a playing medium
     // moves on and ends after its duration, leaving the state at 1 and the position at its end.
@@ -49,7 +54,14 @@ public:
         state_ = kPlayStopped;
         position_ = 0.0;
         ended_ = false;
-        durationKnown_ = !startsPending;
+        failed_ = false;
+        // A cued medium is prepared already: it starts at once and its length is known.
+        fromCue_ = !cued_.isEmpty() && path == cued_;
+        if (fromCue_) {
+            cued_.clear();
+            cueRequested_.clear();
+        }
+        durationKnown_ = !startsPending || fromCue_;
     }
     QString URL() const override { return url_; }
 
@@ -58,7 +70,8 @@ public:
         if (!hasMedium_) {
             return;
         }
-        if (failing_.contains(url_)) {
+        failed_ = failing_.contains(url_);
+        if (failed_) {
             state_ = kPlayStopped;
             return;
         }
@@ -69,7 +82,7 @@ public:
             position_ = 0.0;
             ended_ = false;
         }
-        if (state_ == kPlayStopped && startsPending) {
+        if (state_ == kPlayStopped && startsPending && !fromCue_) {
             state_ = kPlayTransitioning;
         } else {
             state_ = kPlayPlaying;
@@ -96,6 +109,8 @@ public:
         calls << QStringLiteral("close");
         url_.clear();
         hasMedium_ = false;
+        failed_ = false;
+        fromCue_ = false;
         state_ = kPlayReady;
         position_ = 0.0;
         ended_ = false;
@@ -125,6 +140,18 @@ public:
         balance_ = std::clamp(balance, -100, 100);
     }
 
+    void cue(const QString& path) override {
+        // As on the real player, asking again for the same file prepares nothing new.
+        if (path == cueRequested_) {
+            return;
+        }
+        cueRequested_ = path;
+        cues << path;
+        cued_ = failing_.contains(path) ? QString() : path;
+    }
+    bool mediumFailed() override { return hasMedium_ && failed_; }
+    bool canPlay(const QString& path) override { return !failing_.contains(path); }
+
 private:
     double mediumDuration() const { return durations_.value(url_, defaultDuration); }
 
@@ -135,6 +162,10 @@ private:
     bool hasMedium_ = false;
     bool ended_ = false;
     bool durationKnown_ = false;
+    bool failed_ = false;
+    bool fromCue_ = false;
+    QString cued_;         // prepared and not yet used
+    QString cueRequested_; // the last cue asked for, prepared or not
     int state_ = kPlayUndefined;
     double position_ = 0.0;
     int volume_ = 100;

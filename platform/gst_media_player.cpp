@@ -1,65 +1,37 @@
 #include "platform/gst_media_player.h"
 
 #include "platform/media_components.h"
+#include "platform/media_kind.h"
 
 #include <QFile>
 #include <QtGlobal>
 #include <algorithm>
-#include <cstring>
 #include <gst/gst.h>
+#include <sys/stat.h>
 
 namespace {
 
-// playbin's GstPlayFlags; the enum itself is private to the plugin.
-constexpr guint kPlayFlagVideo = 0x1;
-constexpr guint kPlayFlagAudio = 0x2;
-constexpr guint kPlayFlagSoftVolume = 0x10;
-constexpr guint kPlayFlagNativeVideo = 0x40;
-
-constexpr const char* kPanoramaName = "belvora-balance";
-const QString kDefaultAudioSink = QStringLiteral("autoaudiosink");
-
-// Only these messages are read; dropping the rest as they are posted keeps the bus from filling
-// up with tags, state changes and QoS reports while nobody asks the player anything.
-GstBusSyncReply keepWhatThePlayerReads(GstBus*, GstMessage* message, gpointer) {
-    switch (GST_MESSAGE_TYPE(message)) {
-    case GST_MESSAGE_EOS:
-    case GST_MESSAGE_ERROR:
-    case GST_MESSAGE_ASYNC_DONE:
-    case GST_MESSAGE_DURATION_CHANGED:
-        return GST_BUS_PASS;
-    default:
-        return GST_BUS_DROP;
+gchar* fileUri(const QString& path, QString* error) {
+    GError* e = nullptr;
+    gchar* uri = gst_filename_to_uri(QFile::encodeName(path).constData(), &e);
+    if (uri == nullptr && error != nullptr) {
+        *error = QString::fromUtf8(e != nullptr ? e->message : "invalid file name");
     }
+    g_clear_error(&e);
+    return uri;
 }
 
-// Runs on a streaming thread whenever playbin plugs an element.
-void setUpElement(GstElement*, GstElement* element, gpointer soundFont) {
-    const auto* path = static_cast<const std::string*>(soundFont);
-    if (path->empty()) {
-        return;
-    }
-    GstElementFactory* factory = gst_element_get_factory(element);
-    if (factory != nullptr && std::strcmp(gst_plugin_feature_get_name(factory), "fluiddec") == 0) {
-        // fluiddec's own search depends on XDG_DATA_DIRS, which desktop sessions and launchers
-        // sometimes set without /usr/share; naming the file makes MIDI independent of that.
-        g_object_set(element, "soundfont", path->c_str(), nullptr);
-    }
-}
-
-GstElement* makeAudioSink(const QString& finalSink) {
-    // The balance sits inside the sink bin: as playbin's audio-filter it would act on data that
-    // is already queued ahead of the sink, and a change would be heard about a second late.
-    const QString description = QStringLiteral("audioconvert ! audio/x-raw,channels=2 ! "
-                                               "audiopanorama name=%1 method=simple ! audioconvert ! %2")
-                                    .arg(QLatin1String(kPanoramaName), finalSink);
+QString errorText(GstMessage* message) {
     GError* error = nullptr;
-    GstElement* sink = gst_parse_bin_from_description(description.toUtf8().constData(), TRUE, &error);
-    if (error != nullptr) {
-        qWarning("media player: audio output \"%s\": %s", qPrintable(finalSink), error->message);
-        g_error_free(error);
+    gchar* debug = nullptr;
+    gst_message_parse_error(message, &error, &debug);
+    const QString text = QString::fromUtf8(error != nullptr ? error->message : "unknown error");
+    if (debug != nullptr) {
+        qDebug("media player: %s (%s)", qPrintable(text), debug);
     }
-    return sink;
+    g_clear_error(&error);
+    g_free(debug);
+    return text;
 }
 
 } // namespace
@@ -68,64 +40,51 @@ GstMediaPlayer::GstMediaPlayer(GstMediaPlayerOptions options) {
     initMediaBackend();
     const QString soundFont = options.soundFont.isEmpty() ? generalMidiSoundFont() : options.soundFont;
     soundFont_ = QFile::encodeName(soundFont).toStdString();
-
-    playbin_ = gst_element_factory_make("playbin", nullptr);
-    if (playbin_ == nullptr) {
-        qWarning("media player: GStreamer's playbin is not installed");
-        return;
+    active_ = makePlaybinDeck(options.audioSink, &soundFont_, volume_);
+    if (active_.usable()) {
+        const QString spareSink =
+            options.spareAudioSink.isEmpty() ? options.audioSink : options.spareAudioSink;
+        spare_ = makePlaybinDeck(spareSink, &soundFont_, volume_);
     }
-    gst_object_ref_sink(playbin_);
-
-    GstElement* audioSink = makeAudioSink(options.audioSink);
-    if (audioSink == nullptr && options.audioSink != kDefaultAudioSink) {
-        audioSink = makeAudioSink(kDefaultAudioSink);
-    }
-    if (audioSink != nullptr) {
-        panorama_ = gst_bin_get_by_name(GST_BIN(audioSink), kPanoramaName);
-        g_object_set(playbin_, "audio-sink", audioSink, nullptr);
-    }
-
-    // The picture is never shown, but video streams still need a sink; a real one would want a
-    // display and can hang or crash without one. sync keeps video-only media at their real pace.
-    GstElement* videoSink = gst_element_factory_make("fakesink", nullptr);
-    if (videoSink != nullptr) {
-        g_object_set(videoSink, "sync", TRUE, "enable-last-sample", FALSE, "silent", TRUE, nullptr);
-        g_object_set(playbin_, "video-sink", videoSink, nullptr);
-    }
-    // No subtitles, deinterlacing or colour balance: nothing is shown, so they would only cost time.
-    g_object_set(playbin_, "flags",
-                 kPlayFlagVideo | kPlayFlagAudio | kPlayFlagSoftVolume | kPlayFlagNativeVideo, "volume",
-                 volume_ / 100.0, nullptr);
-    g_signal_connect(playbin_, "element-setup", G_CALLBACK(setUpElement), &soundFont_);
-
-    bus_ = gst_element_get_bus(playbin_);
-    gst_bus_set_sync_handler(bus_, keepWhatThePlayerReads, nullptr, nullptr);
 }
 
 GstMediaPlayer::~GstMediaPlayer() {
-    if (playbin_ != nullptr) {
-        gst_element_set_state(playbin_, GST_STATE_NULL);
+    if (warmer_.joinable()) {
+        warmer_.join();
     }
-    if (panorama_ != nullptr) {
-        gst_object_unref(panorama_);
+    releasePlaybinDeck(spare_);
+    releasePlaybinDeck(active_);
+}
+
+void GstMediaPlayer::warmUp() {
+    if (warmer_.joinable() || warmed_) {
+        return;
     }
-    if (bus_ != nullptr) {
-        gst_bus_set_sync_handler(bus_, nullptr, nullptr, nullptr);
-        gst_object_unref(bus_);
-    }
-    if (playbin_ != nullptr) {
-        gst_object_unref(playbin_);
+    warmer_ = std::thread([this] {
+        warmMediaElements();
+        warmed_ = true;
+    });
+}
+
+void GstMediaPlayer::joinFinishedWarmUp() {
+    // The thread ends by itself; joining it once it has releases what it still holds.
+    if (warmed_ && warmer_.joinable()) {
+        warmer_.join();
     }
 }
 
-void GstMediaPlayer::setURL(const QString& path) {
-    if (playbin_ == nullptr) {
-        return;
+std::optional<GstMediaPlayer::FileStamp> GstMediaPlayer::stampOf(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return std::nullopt;
     }
-    // playbin takes a new URI only below PAUSED. READY is reached synchronously and keeps the
-    // audio output open, which makes the next start quicker than from NULL.
-    setPipelineState(Target::Stopped);
-    dropStaleMessages();
+    return FileStamp{static_cast<qint64>(st.st_size),
+                     static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                     static_cast<quint64>(st.st_ino), static_cast<quint64>(st.st_dev)};
+}
+
+void GstMediaPlayer::forgetMedium(const QString& path) {
+    pictureHeight_.reset();
     url_ = path;
     hasMedium_ = true;
     ended_ = false;
@@ -133,19 +92,124 @@ void GstMediaPlayer::setURL(const QString& path) {
     pendingSeek_.reset();
     knownDuration_ = 0.0;
     lastError_.clear();
+}
 
-    GError* error = nullptr;
-    gchar* uri = gst_filename_to_uri(QFile::encodeName(path).constData(), &error);
+void GstMediaPlayer::setURL(const QString& path) {
+    if (!active_.usable()) {
+        return;
+    }
+    poll();
+    if (takeCue(path)) {
+        return;
+    }
+    // playbin takes a new URI only below PAUSED. READY is reached synchronously and keeps the
+    // audio output open, which makes the next start quicker than from NULL.
+    setPipelineState(Target::Stopped);
+    drainBus(active_.bus);
+    forgetMedium(path);
+    fromCue_ = false;
+
+    gchar* uri = fileUri(path, &lastError_);
     uriValid_ = uri != nullptr;
     if (uri == nullptr) {
         // playbin still holds the previous medium's URI; play() must not start that one.
         failed_ = true;
-        lastError_ = QString::fromUtf8(error != nullptr ? error->message : "invalid file name");
-        g_clear_error(&error);
         return;
     }
-    g_object_set(playbin_, "uri", uri, nullptr);
+    g_object_set(active_.playbin, "uri", uri, nullptr);
     g_free(uri);
+}
+
+void GstMediaPlayer::cue(const QString& path) {
+    if (!spare_.usable()) {
+        return;
+    }
+    pollSpare();
+    // Asked again for the same file: nothing to do. A cue that failed is not tried again at every
+    // call either; the start at the second tries the file once more anyway.
+    if (cue_ && cue_->path == path) {
+        return;
+    }
+    releaseCue();
+    cue_ = Cue{path, {}, false};
+    const std::optional<FileStamp> stamp = stampOf(path);
+    if (!stamp) {
+        failCue("not a file");
+        return;
+    }
+    cue_->stamp = *stamp;
+    gchar* uri = fileUri(path, nullptr);
+    if (uri == nullptr) {
+        failCue("no URI for the path");
+        return;
+    }
+    g_object_set(spare_.playbin, "uri", uri, nullptr);
+    g_free(uri);
+    // Opened, typed and decoded up to the audio output, which is set up only at the start.
+    holdAtEntry(spare_);
+    if (gst_element_set_state(spare_.playbin, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE) {
+        pollSpare();
+        if (cue_ && !cue_->failed) {
+            failCue("the medium could not be opened");
+        }
+    }
+}
+
+GstMediaPlayer::CueState GstMediaPlayer::cueState() {
+    pollSpare();
+    if (!cue_) {
+        return CueState::None;
+    }
+    if (cue_->failed) {
+        return CueState::Failed;
+    }
+    return cue_->prepared || soundWaitsAtEntry(spare_) ? CueState::Ready : CueState::Preparing;
+}
+
+void GstMediaPlayer::releaseCue() {
+    // Down to READY first: the held sound is then dropped instead of let into the output.
+    if (cue_ && !cue_->failed) {
+        gst_element_set_state(spare_.playbin, GST_STATE_READY);
+    }
+    releaseEntry(spare_);
+    drainBus(spare_.bus);
+    cue_.reset();
+}
+
+void GstMediaPlayer::failCue(const char* why) {
+    qDebug("media player: cue of %s: %s", qPrintable(cue_->path), why);
+    cue_->failed = true;
+    // As with a failed start, only NULL takes a failed pipeline apart completely.
+    gst_element_set_state(spare_.playbin, GST_STATE_NULL);
+    releaseEntry(spare_);
+    drainBus(spare_.bus);
+}
+
+bool GstMediaPlayer::takeCue(const QString& path) {
+    if (!cue_ || cue_->failed || cue_->path != path) {
+        return false;
+    }
+    if (stampOf(path) != cue_->stamp) {
+        // The file was replaced or changed since it was prepared: what the cue holds is stale.
+        releaseCue();
+        return false;
+    }
+    cue_.reset();
+    // The deck that played gives up its medium and becomes the spare for the next cue.
+    if (GST_STATE(active_.playbin) != GST_STATE_NULL) {
+        gst_element_set_state(active_.playbin, GST_STATE_READY);
+    }
+    releaseEntry(active_);
+    drainBus(active_.bus);
+    std::swap(active_, spare_);
+
+    forgetMedium(path);
+    uriValid_ = true;
+    fromCue_ = true;
+    target_ = Target::Stopped; // prepared, but nothing plays before play()
+    setDeckVolume(active_, volume_);
+    setDeckBalance(active_, balance_);
+    return true;
 }
 
 void GstMediaPlayer::play() {
@@ -198,21 +262,25 @@ void GstMediaPlayer::stop() {
     setPipelineState(Target::Stopped);
     // The streaming threads are gone now, so whatever is still queued belongs to the old run;
     // an EOS from it would otherwise end the next play() the moment it starts.
-    dropStaleMessages();
+    drainBus(active_.bus);
     ended_ = false;
     failed_ = false;
     pendingSeek_.reset();
 }
 
 void GstMediaPlayer::close() {
-    if (playbin_ == nullptr) {
+    if (!active_.usable()) {
         return;
     }
-    gst_element_set_state(playbin_, GST_STATE_NULL);
-    dropStaleMessages();
+    // The cue on the spare stays: it belongs to the item that comes next, not to this one.
+    gst_element_set_state(active_.playbin, GST_STATE_NULL);
+    releaseEntry(active_);
+    drainBus(active_.bus);
     url_.clear();
+    pictureHeight_.reset();
     hasMedium_ = false;
     everClosed_ = true;
+    fromCue_ = false;
     target_ = Target::None;
     ended_ = false;
     failed_ = false;
@@ -230,7 +298,7 @@ int GstMediaPlayer::playState() {
     }
     GstState current = GST_STATE_VOID_PENDING;
     GstState pending = GST_STATE_VOID_PENDING;
-    const GstStateChangeReturn result = gst_element_get_state(playbin_, &current, &pending, 0);
+    const GstStateChangeReturn result = gst_element_get_state(active_.playbin, &current, &pending, 0);
     if (result == GST_STATE_CHANGE_FAILURE) {
         fail(QStringLiteral("the medium could not be started"));
         return kPlayStopped;
@@ -240,6 +308,11 @@ int GstMediaPlayer::playState() {
         return kPlayTransitioning;
     }
     return target_ == Target::Playing ? kPlayPlaying : kPlayPaused;
+}
+
+bool GstMediaPlayer::mediumFailed() {
+    poll();
+    return hasMedium_ && failed_;
 }
 
 double GstMediaPlayer::currentPosition() {
@@ -252,7 +325,7 @@ double GstMediaPlayer::currentPosition() {
     }
     if (target_ != Target::Stopped && !failed_) {
         gint64 position = 0;
-        if (gst_element_query_position(playbin_, GST_FORMAT_TIME, &position) && position >= 0) {
+        if (gst_element_query_position(active_.playbin, GST_FORMAT_TIME, &position) && position >= 0) {
             return static_cast<double>(position) / GST_SECOND;
         }
     }
@@ -271,7 +344,7 @@ void GstMediaPlayer::setCurrentPosition(double seconds) {
         return;
     }
     GstState current = GST_STATE_VOID_PENDING;
-    const GstStateChangeReturn result = gst_element_get_state(playbin_, &current, nullptr, 0);
+    const GstStateChangeReturn result = gst_element_get_state(active_.playbin, &current, nullptr, 0);
     if (result != GST_STATE_CHANGE_ASYNC && current >= GST_STATE_PAUSED) {
         seekNow(seconds);
         return;
@@ -293,43 +366,71 @@ int GstMediaPlayer::imageSourceHeight() {
     if (!hasMedium_ || target_ == Target::Stopped) {
         return 0;
     }
-    GstPad* pad = nullptr;
-    g_signal_emit_by_name(playbin_, "get-video-pad", 0, &pad);
-    if (pad == nullptr) {
-        return 0;
+    if (pictureHeight_) {
+        return *pictureHeight_;
     }
     int height = 0;
-    if (GstCaps* caps = gst_pad_get_current_caps(pad)) {
-        if (gst_caps_get_size(caps) > 0) {
-            gst_structure_get_int(gst_caps_get_structure(caps, 0), "height", &height);
+    GstPad* pad = nullptr;
+    g_signal_emit_by_name(active_.playbin, "get-video-pad", 0, &pad);
+    if (pad != nullptr) {
+        if (GstCaps* caps = gst_pad_get_current_caps(pad)) {
+            if (gst_caps_get_size(caps) > 0) {
+                gst_structure_get_int(gst_caps_get_structure(caps, 0), "height", &height);
+            }
+            gst_caps_unref(caps);
         }
-        gst_caps_unref(caps);
+        gst_object_unref(pad);
     }
-    gst_object_unref(pad);
+    // Once the medium plays, its streams and their formats are settled for as long as it is set.
+    if (height > 0 || (GST_STATE(active_.playbin) == GST_STATE_PLAYING &&
+                       GST_STATE_PENDING(active_.playbin) == GST_STATE_VOID_PENDING)) {
+        pictureHeight_ = height;
+    }
     return height;
 }
 
 void GstMediaPlayer::setVolume(int volume) {
     volume_ = std::clamp(volume, 0, 100);
-    if (playbin_ != nullptr) {
-        g_object_set(playbin_, "volume", volume_ / 100.0, nullptr);
-    }
+    setDeckVolume(active_, volume_);
 }
 
 void GstMediaPlayer::setBalance(int balance) {
     balance_ = std::clamp(balance, -100, 100);
-    if (panorama_ != nullptr) {
-        // The property is a float; varargs pass it as a double.
-        g_object_set(panorama_, "panorama", balance_ / 100.0, nullptr);
-    }
+    setDeckBalance(active_, balance_);
+}
+
+bool GstMediaPlayer::canPlay(const QString& path) {
+    return holdsMedium(path);
 }
 
 void GstMediaPlayer::poll() {
-    if (bus_ == nullptr) {
+    joinFinishedWarmUp();
+    if (active_.bus != nullptr) {
+        while (GstMessage* message = gst_bus_pop(active_.bus)) {
+            handle(message);
+            gst_message_unref(message);
+        }
+    }
+    pollSpare();
+}
+
+void GstMediaPlayer::pollSpare() {
+    if (spare_.bus == nullptr) {
         return;
     }
-    while (GstMessage* message = gst_bus_pop(bus_)) {
-        handle(message);
+    while (GstMessage* message = gst_bus_pop(spare_.bus)) {
+        if (cue_ && !cue_->failed) {
+            if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
+                qWarning("media player: %s cannot be prepared: %s", qPrintable(cue_->path),
+                         qPrintable(errorText(message)));
+                gst_message_unref(message);
+                failCue("error");
+                return;
+            }
+            if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ASYNC_DONE) {
+                cue_->prepared = true; // a medium without sound prepares all the way
+            }
+        }
         gst_message_unref(message);
     }
 }
@@ -343,14 +444,8 @@ void GstMediaPlayer::handle(GstMessage* message) {
         }
         break;
     case GST_MESSAGE_ERROR: {
-        GError* error = nullptr;
-        gchar* debug = nullptr;
-        gst_message_parse_error(message, &error, &debug);
-        const QString text = QString::fromUtf8(error != nullptr ? error->message : "unknown error");
-        qWarning("media player: %s: %s (%s)", qPrintable(url_), qPrintable(text),
-                 debug != nullptr ? debug : "");
-        g_clear_error(&error);
-        g_free(debug);
+        const QString text = errorText(message);
+        qWarning("media player: %s: %s", qPrintable(url_), qPrintable(text));
         fail(text);
         break;
     }
@@ -360,7 +455,7 @@ void GstMediaPlayer::handle(GstMessage* message) {
             break;
         }
         GstState current = GST_STATE_VOID_PENDING;
-        const GstStateChangeReturn result = gst_element_get_state(playbin_, &current, nullptr, 0);
+        const GstStateChangeReturn result = gst_element_get_state(active_.playbin, &current, nullptr, 0);
         if (result != GST_STATE_CHANGE_ASYNC && current >= GST_STATE_PAUSED) {
             const double seconds = *pendingSeek_;
             pendingSeek_.reset();
@@ -370,6 +465,7 @@ void GstMediaPlayer::handle(GstMessage* message) {
         break;
     }
     case GST_MESSAGE_DURATION_CHANGED:
+        durationChanged_ = true;
         rememberDuration();
         break;
     default:
@@ -382,8 +478,9 @@ void GstMediaPlayer::fail(const QString& error) {
     // A pipeline that failed only goes back to READY partly: its streaming threads may still post
     // errors after that, which would then end the next medium, and a second try of the same
     // medium fails at once. NULL takes it apart completely.
-    gst_element_set_state(playbin_, GST_STATE_NULL);
-    dropStaleMessages(); // one failure often posts several errors
+    gst_element_set_state(active_.playbin, GST_STATE_NULL);
+    releaseEntry(active_);
+    drainBus(active_.bus); // one failure often posts several errors
     target_ = Target::Stopped;
     failed_ = true;
     pendingSeek_.reset();
@@ -392,18 +489,9 @@ void GstMediaPlayer::fail(const QString& error) {
     }
 }
 
-void GstMediaPlayer::dropStaleMessages() {
-    if (bus_ == nullptr) {
-        return;
-    }
-    while (GstMessage* message = gst_bus_pop(bus_)) {
-        gst_message_unref(message);
-    }
-}
-
 void GstMediaPlayer::setPipelineState(Target target) {
     target_ = target;
-    if (playbin_ == nullptr) {
+    if (!active_.usable()) {
         return;
     }
     GstState state = GST_STATE_NULL;
@@ -421,7 +509,10 @@ void GstMediaPlayer::setPipelineState(Target target) {
         state = GST_STATE_PLAYING;
         break;
     }
-    if (gst_element_set_state(playbin_, state) == GST_STATE_CHANGE_FAILURE && state >= GST_STATE_PAUSED) {
+    const GstStateChangeReturn result = gst_element_set_state(active_.playbin, state);
+    // A cued medium waits at the audio output's entry until it is to be heard (or let go).
+    releaseEntry(active_);
+    if (result == GST_STATE_CHANGE_FAILURE && state >= GST_STATE_PAUSED) {
         poll(); // the error message, if there is one, says more
         if (!failed_) {
             fail(QStringLiteral("the medium could not be started"));
@@ -433,10 +524,10 @@ void GstMediaPlayer::seekNow(double seconds) {
     ended_ = false;
     const auto flags = static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE);
     const auto position = static_cast<gint64>(seconds * GST_SECOND);
-    if (!gst_element_seek_simple(playbin_, GST_FORMAT_TIME, flags, position) && seconds == 0.0) {
+    if (!gst_element_seek_simple(active_.playbin, GST_FORMAT_TIME, flags, position) && seconds == 0.0) {
         // A medium that cannot seek still has to start over: run it again from READY.
-        gst_element_set_state(playbin_, GST_STATE_READY);
-        dropStaleMessages();
+        gst_element_set_state(active_.playbin, GST_STATE_READY);
+        drainBus(active_.bus);
     }
 }
 
@@ -446,9 +537,11 @@ void GstMediaPlayer::prerollThenSeek(double seconds, Target target) {
     // preroll here: it takes tens of milliseconds, and the bound keeps a file that is slow to open
     // from freezing the UI; poll() completes the seek when the preroll finishes after the bound.
     target_ = target;
-    gst_element_set_state(playbin_, GST_STATE_PAUSED);
+    gst_element_set_state(active_.playbin, GST_STATE_PAUSED);
+    releaseEntry(active_);
     GstState current = GST_STATE_VOID_PENDING;
-    const GstStateChangeReturn result = gst_element_get_state(playbin_, &current, nullptr, 300 * GST_MSECOND);
+    const GstStateChangeReturn result =
+        gst_element_get_state(active_.playbin, &current, nullptr, 300 * GST_MSECOND);
     if (result == GST_STATE_CHANGE_FAILURE) {
         poll();
         if (!failed_) {
@@ -465,11 +558,16 @@ void GstMediaPlayer::prerollThenSeek(double seconds, Target target) {
 }
 
 void GstMediaPlayer::rememberDuration() {
-    if (playbin_ == nullptr || target_ == Target::Stopped || target_ == Target::None) {
+    if (!active_.usable() || target_ == Target::Stopped || target_ == Target::None) {
         return;
     }
+    // Known once, it changes only with a message saying so (handled before this is asked).
+    if (knownDuration_ > 0 && !durationChanged_) {
+        return;
+    }
+    durationChanged_ = false;
     gint64 duration = 0;
-    if (gst_element_query_duration(playbin_, GST_FORMAT_TIME, &duration) && duration > 0) {
+    if (gst_element_query_duration(active_.playbin, GST_FORMAT_TIME, &duration) && duration > 0) {
         knownDuration_ = static_cast<double>(duration) / GST_SECOND;
     }
 }

@@ -10,7 +10,36 @@ void initMediaBackend() {
         if (!gst_is_initialized()) {
             gst_init(nullptr, nullptr);
         }
+        // Both MP3 decoders here are ranked alike, and the other one brings in the whole of libav:
+        // about 40 MiB more of memory and a quarter of a second more for the first bell.
+        GstPluginFeature* mpg123 = gst_registry_lookup_feature(gst_registry_get(), "mpg123audiodec");
+        if (mpg123 != nullptr) {
+            gst_plugin_feature_set_rank(mpg123, GST_RANK_PRIMARY + 1);
+            gst_object_unref(mpg123);
+        }
     });
+}
+
+void warmMediaElements() {
+    initMediaBackend();
+    // What playbin plugs for a WAV or MP3 bell, and the fixed parts of the program's own chain.
+    // Making one of each loads its plugin and sets up its type; both stay for the process.
+    static const QStringList elements =
+        QStringLiteral(
+            "playbin uridecodebin decodebin playsink filesrc typefind queue queue2 multiqueue "
+            "input-selector wavparse id3demux apedemux mpegaudioparse mpg123audiodec capsfilter "
+            "audioconvert audioresample volume audiopanorama fakesink pulsesink streamsynchronizer "
+            "autoaudiosink")
+            .split(QLatin1Char(' '));
+    for (const QString& name : elements) {
+        if (GstElement* element = gst_element_factory_make(name.toLatin1().constData(), nullptr)) {
+            gst_object_unref(gst_object_ref_sink(element));
+        }
+    }
+    // The file's kind is found by the type finders of this plugin before anything is plugged.
+    if (GstPlugin* plugin = gst_plugin_load_by_name("typefindfunctions")) {
+        gst_object_unref(plugin);
+    }
 }
 
 QStringList missingElementsAmong(const QList<QStringList>& needs) {

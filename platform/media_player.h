@@ -44,4 +44,16 @@ public:
     // -100 (left) .. 100 (right), heard at once.
     virtual int balance() const = 0;
     virtual void setBalance(int balance) = 0;
+
+    // Gets a file ready ahead of its start, without disturbing what plays now, so that a later
+    // setURL() of the same path and play() start it at once, with the volume and balance set then.
+    // The members above keep their meaning: a cue is used only when the URL set is the cued file,
+    // unchanged since, and a cue that fails leaves the start to go as it would without one.
+    virtual void cue(const QString& path) = 0;
+    // True when the medium set could not be played: missing, unreadable, of no medium kind, or an
+    // error while it played. setURL() and play() try afresh.
+    virtual bool mediumFailed() = 0;
+    // False for a file that certainly cannot be played: no readable plain file, empty, or of no
+    // kind of medium (text, for instance).
+    virtual bool canPlay(const QString& path) = 0;
 };

@@ -18,7 +18,7 @@ void PersistentPicture::setBackColor(const QColor& colour) {
 void PersistentPicture::clearImage() {
     fitImage();
     image_.fill(back_);
-    update();
+    noteChange(image_.rect());
 }
 
 namespace {
@@ -32,7 +32,7 @@ void PersistentPicture::line(double x1, double y1, double x2, double y2, const Q
     QPainter p(&image_);
     p.setPen(QPen(colour, 1));
     p.drawLine(px(x1), px(y1), px(x2), px(y2));
-    update();
+    noteChange(QRect(QPoint(px(x1), px(y1)), QPoint(px(x2), px(y2))).normalized());
 }
 
 void PersistentPicture::filledBox(double x1, double y1, double x2, double y2, const QColor& colour) {
@@ -41,9 +41,35 @@ void PersistentPicture::filledBox(double x1, double y1, double x2, double y2, co
     const int r = px(std::max(x1, x2));
     const int t = px(std::min(y1, y2));
     const int b = px(std::max(y1, y2));
+    const QRect area(QPoint(l, t), QPoint(r, b));
     QPainter p(&image_);
-    p.fillRect(QRect(QPoint(l, t), QPoint(r, b)), colour);
-    update();
+    p.fillRect(area, colour);
+    noteChange(area);
+}
+
+void PersistentPicture::noteChange(const QRect& area) {
+    // The progress fill is drawn again at every tick of a playing sound, mostly onto itself, and
+    // its line and box overlap by a pixel. What is shown is compared once the drawing of the
+    // moment is done: a repaint only where the result differs keeps a long sound from costing a
+    // screen update ten times a second.
+    pending_ |= area;
+    if (!showQueued_) {
+        showQueued_ = true;
+        QMetaObject::invokeMethod(this, &PersistentPicture::showChanges, Qt::QueuedConnection);
+    }
+}
+
+void PersistentPicture::showChanges() {
+    showQueued_ = false;
+    const QRect area = pending_ & image_.rect();
+    pending_ = QRect();
+    if (shown_.size() != image_.size()) {
+        shown_ = image_;
+        update();
+    } else if (!area.isEmpty() && shown_.copy(area) != image_.copy(area)) {
+        shown_ = image_;
+        update(area);
+    }
 }
 
 void PersistentPicture::drawPicture(const QImage& picture, double dx, double dy, double dw, double dh,
@@ -51,9 +77,10 @@ void PersistentPicture::drawPicture(const QImage& picture, double dx, double dy,
     fitImage();
     QPainter p(&image_);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(QRectF(twipsToPixels(dx), twipsToPixels(dy), twipsToPixels(dw), twipsToPixels(dh)), picture,
+    const QRectF target(twipsToPixels(dx), twipsToPixels(dy), twipsToPixels(dw), twipsToPixels(dh));
+    p.drawImage(target, picture,
                 QRectF(twipsToPixels(sx), twipsToPixels(sy), twipsToPixels(sw), twipsToPixels(sh)));
-    update();
+    noteChange(target.toAlignedRect());
 }
 
 double PersistentPicture::scaleWidth() const {

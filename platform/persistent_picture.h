@@ -42,7 +42,14 @@ protected:
 private:
     // A hidden widget gets its resize event only when shown; drawing before that must still land.
     void fitImage();
+    // Marks an area drawn into; once the drawing of the moment is done, the parts that differ from
+    // what is shown are repainted.
+    void noteChange(const QRect& area);
+    void showChanges();
 
     QImage image_;
+    QImage shown_;  // the image as last given to the screen
+    QRect pending_; // drawn into since then
+    bool showQueued_ = false;
     QColor back_ = Qt::white;
 };

@@ -27,6 +27,8 @@ int main(int argc, char** argv) {
     QtMessages messages;
     SystemClock clock;
     GstMediaPlayer player;
+    // Loads the player's elements while the window is made, so the first bell does not wait for them.
+    player.warmUp();
     QtProcessLauncher launcher;
     SingleInstance instance(mainProgramLockPath());
 

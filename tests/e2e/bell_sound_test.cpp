@@ -152,4 +152,47 @@ TEST_F(BellSound, NothingIsHeardInAMutePeriod) {
     EXPECT_LT(recorder.firstAbove(due - 3, 0.004), 0) << "a bell was heard in the mute period";
 }
 
+TEST_F(BellSound, BrokenRowsRingNothingAndTheGoodRowsAfterThemRingOnTheirSeconds) {
+    ProgramFolder folder;
+    ASSERT_TRUE(writeToneFile(folder.file("music/tone.wav"), 0.8));
+    QFile text(folder.file("music/notes.mp3"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("Bring the hymn books to the hall.\r\n");
+    text.close();
+    const QDateTime first = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch() + 5);
+    // Times written with a leading zero on the hour, as a hand-edited table may hold them.
+    auto at = [&](int offset) { return first.addSecs(offset).time().toString("HH:mm:ss"); };
+    const QString row = QStringLiteral("\"%1\",\"%2\",\"%3\",\"0\",\"100\",\"%4\"\r\n");
+    QString table = QStringLiteral("\"%1\"\r\n").arg(folder.file("music"));
+    table += row.arg(QString::fromUtf8("早读"), at(0), "notes.mp3", folder.file("music/"));
+    table += row.arg(QString::fromUtf8("上课"), at(2), "gone.wav", folder.file("music/"));
+    table += row.arg(QString::fromUtf8("下课"), at(4), "tone.wav", folder.file("music/"));
+    table += row.arg(QString::fromUtf8("上课"), at(6), "tone.wav", folder.file("music/"));
+    QFile f(folder.file(QStringLiteral("table/zvfil%1%2.txt").arg(weekdayNumber(first.date())).arg(0)));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(gbk::encode(table));
+    f.close();
+
+    SinkRecorder recorder(*sound_);
+    ASSERT_TRUE(recorder.start());
+    QProcess zv;
+    folder.start(zv, zvEnvironment(folder));
+    const double t0 = static_cast<double>(first.toSecsSinceEpoch());
+    recorder.recordUntil(t0 + 8);
+    recorder.stop();
+    EXPECT_EQ(zv.state(), QProcess::Running) << zv.readAllStandardError().toStdString();
+    zv.kill();
+    zv.waitForFinished(3000);
+
+    EXPECT_LT(recorder.rms(t0 - 1, t0 + 3.8), 0.002) << "the broken rows played nothing";
+    for (int offset : {4, 6}) {
+        const double onset = recorder.firstAbove(t0 + offset - 0.5, 0.02);
+        ASSERT_GT(onset, 0) << "the row at +" << offset << " s was not heard";
+        std::cout << "[ measured ] row at +" << offset << " s: onset "
+                  << std::lround((onset - t0 - offset) * 1000) << " ms after its second\n";
+        EXPECT_GT(onset, t0 + offset - 0.02);
+        EXPECT_LT(onset, t0 + offset + 0.25);
+    }
+}
+
 } // namespace

@@ -69,8 +69,8 @@ TEST(MusicByHand, TwoFilesPickedWithTheMousePlayInOrderWithTheFirstOnesLyricsInT
 
     ProgramFolder folder;
     // Two levels, so that the recording tells which file sounds when.
-    ASSERT_TRUE(writeToneFile(folder.file("music/first.wav"), 2.0, 0.5));
-    ASSERT_TRUE(writeToneFile(folder.file("music/second.wav"), 2.0, 0.2));
+    ASSERT_TRUE(writeToneFile(folder.file("music/first.wav"), 2.0, ToneSides::Both, 0.5));
+    ASSERT_TRUE(writeToneFile(folder.file("music/second.wav"), 2.0, ToneSides::Both, 0.2));
     QFile lyrics(folder.file("music/first.lrc"));
     ASSERT_TRUE(lyrics.open(QIODevice::WriteOnly));
     lyrics.write(u8("[ti:晨曲]\r\n[00:00.50]第一行歌词\r\n").toUtf8());

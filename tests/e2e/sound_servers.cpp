@@ -200,10 +200,12 @@ double SinkRecorder::rms(double fromSecond, double toSecond) const {
     return std::sqrt(sum / static_cast<double>((b - a) * 2));
 }
 
-double SinkRecorder::firstAbove(double fromSecond, double threshold) const {
+double SinkRecorder::firstAbove(double fromSecond, double threshold, int channel) const {
     const auto limit = static_cast<int>(threshold * 32768);
     for (std::size_t f = frameAt(fromSecond); f < frames(); ++f) {
-        if (std::abs(samples_[f * 2]) > limit || std::abs(samples_[f * 2 + 1]) > limit) {
+        const bool left = channel != 1 && std::abs(samples_[f * 2]) > limit;
+        const bool right = channel != 0 && std::abs(samples_[f * 2 + 1]) > limit;
+        if (left || right) {
             return startSecond_ + static_cast<double>(f) / kRate;
         }
     }
@@ -220,7 +222,22 @@ double SinkRecorder::lastAbove(double toSecond, double threshold) const {
     return -1;
 }
 
-bool writeToneFile(const QString& path, double seconds, double level) {
+std::vector<double> SinkRecorder::onsets(double fromSecond, double threshold, double minSilence) const {
+    const auto limit = static_cast<int>(threshold * 32768);
+    const auto quietFrames = static_cast<std::size_t>(minSilence * kRate);
+    std::vector<double> found;
+    std::size_t quiet = quietFrames; // the recording's start counts as silence before it
+    for (std::size_t f = frameAt(fromSecond); f < frames(); ++f) {
+        const bool loud = std::abs(samples_[f * 2]) > limit || std::abs(samples_[f * 2 + 1]) > limit;
+        if (loud && quiet >= quietFrames) {
+            found.push_back(startSecond_ + static_cast<double>(f) / kRate);
+        }
+        quiet = loud ? 0 : quiet + 1;
+    }
+    return found;
+}
+
+bool writeToneFile(const QString& path, double seconds, ToneSides sides, double level) {
     constexpr int rate = 44100;
     const auto frames = static_cast<int>(seconds * rate);
     QByteArray data;
@@ -229,7 +246,10 @@ bool writeToneFile(const QString& path, double seconds, double level) {
         const auto v =
             static_cast<std::int16_t>(std::lround(level * 32767 * std::sin(2 * M_PI * 440.0 * i / rate)));
         for (int channel = 0; channel < 2; ++channel) {
-            data.append(static_cast<char>(v & 0xff)).append(static_cast<char>((v >> 8) & 0xff));
+            const bool silent = (channel == 0 && sides == ToneSides::RightOnly) ||
+                                (channel == 1 && sides == ToneSides::LeftOnly);
+            const std::int16_t s = silent ? 0 : v;
+            data.append(static_cast<char>(s & 0xff)).append(static_cast<char>((s >> 8) & 0xff));
         }
     }
     auto u32 = [](std::uint32_t v) { return QByteArray(reinterpret_cast<const char*>(&v), 4); };

@@ -74,10 +74,14 @@ public:
     // Root mean square of both channels between two wall-clock seconds, as a fraction of full scale.
     double rms(double fromSecond, double toSecond) const;
     // Wall-clock second of the first frame at or after fromSecond whose level exceeds the threshold
-    // (fraction of full scale), or a negative number when there is none.
-    double firstAbove(double fromSecond, double threshold) const;
+    // (fraction of full scale), or a negative number when there is none. channel: 0 left, 1 right,
+    // -1 either.
+    double firstAbove(double fromSecond, double threshold, int channel = -1) const;
     // Wall-clock second just after the last frame before toSecond that exceeds the threshold, or negative.
     double lastAbove(double toSecond, double threshold) const;
+    // Wall-clock seconds at which sound starts after at least minSilence seconds below the threshold,
+    // from fromSecond on: the onsets of a series of short sounds.
+    std::vector<double> onsets(double fromSecond, double threshold, double minSilence) const;
 
 private:
     const NullSinkSoundServer& server_;
@@ -87,5 +91,7 @@ private:
     double startSecond_ = 1e300;
 };
 
-// A stereo 16-bit WAV file of a 440 Hz tone at half of full scale (or at the level given).
-bool writeToneFile(const QString& path, double seconds, double level = 0.5);
+// A stereo 16-bit WAV file of a 440 Hz tone at half of full scale (or at the level given), on both
+// sides or on one only (so that two players heard at once can be told apart).
+enum class ToneSides { Both, LeftOnly, RightOnly };
+bool writeToneFile(const QString& path, double seconds, ToneSides sides = ToneSides::Both, double level = 0.5);

@@ -358,20 +358,35 @@ TEST(SchedulerTick, TheStopButtonEndsEachKindOfRowAsItsOwnRuleSays) {
     }
 }
 
-TEST(SchedulerTick, TheNextMissingSoundIsWarnedInTheStatusLine) {
-    F f;
-    f.addSound("bell.wav", 5);
-    f.writeToday({F::row("1", "8:00", "bell.wav", "1"), F::row("2", "8:10", "gone.wav", "5"),
-                  F::row("3", "8:20", "bell.wav", "5")});
-    f.loadAt(QTime(7, 59, 59, 900));
-    f.runFor(1.2);
-    ASSERT_EQ(f.w().schedule.nextRow, 2);
-    EXPECT_EQ(f.w().ui.Label5->text(),
-              QString::fromUtf8("当前要播放的声音文件不存在，无法播放，请重新设置！"));
-    EXPECT_EQ(textColour(f.w().ui.Label5), paletteColour(15));
-    // The row still starts at its second: the player is the one to find the file missing.
-    f.runUntil(QTime(8, 10, 0, 100));
-    EXPECT_EQ(f.player.URL(), f.music("gone.wav"));
+TEST(SchedulerTick, ANextSoundThatIsMissingOrCannotBePlayedIsWarnedInTheStatusLine) {
+    struct Case {
+        const char* file;
+        QByteArray content; // empty: the file is not there
+        const char* warning;
+    } cases[] = {
+        {"gone.wav", {}, "当前要播放的声音文件不存在，无法播放，请重新设置！"},
+        {"notes.mp3", "a text, not a sound", "当前要播放的声音文件无法播放，请重新设置！"},
+    };
+    for (const auto& c : cases) {
+        F f;
+        f.addSound("bell.wav", 5);
+        if (!c.content.isEmpty()) {
+            f.folder.write(QStringLiteral("music/") + c.file, c.content);
+            f.player.failOn(f.music(c.file));
+        }
+        f.writeToday({F::row("1", "8:00", "bell.wav", "1"), F::row("2", "8:10", c.file, "5"),
+                      F::row("3", "8:20", "bell.wav", "5")});
+        f.loadAt(QTime(7, 59, 59, 900));
+        EXPECT_EQ(f.w().ui.Label5->text(), f.w().status.statusText);
+        f.runFor(1.2);
+        ASSERT_EQ(f.w().schedule.nextRow, 2);
+        EXPECT_EQ(f.w().ui.Label5->text(), QString::fromUtf8(c.warning));
+        EXPECT_EQ(textColour(f.w().ui.Label5), paletteColour(15));
+        // The row still starts at its second: the player is the one to find the file missing.
+        f.runUntil(QTime(8, 10));
+        EXPECT_EQ(f.player.calls.mid(f.player.calls.size() - 2),
+                  QStringList({"setURL " + f.music(c.file), "play"}));
+    }
 }
 
 TEST(SchedulerTimers, TheTimersRunTheTicksOnTheirPhase) {

@@ -158,7 +158,8 @@ TEST(StatusMonitor, DateClockAndTheRowTimesThatResync) {
     struct Case {
         const char* rowTime;
         bool resyncs;
-    } cases[] = {{"8:05", true}, {"8:05:09", true}, {"08:05", false}, {"8:05:10", false}};
+    } cases[] = {{"8:05", true},     {"8:05:09", true},  {"08:05", true},
+                 {"08:05:09", true}, {"8:05:10", false}, {"8:06", false}};
     for (const auto& c : cases) {
         F f;
         f.writeToday({F::row("1", "7:00", "bell.wav", "5"), F::row("2", c.rowTime, "bell.wav", "5"),
@@ -190,6 +191,18 @@ TEST(StatusMonitor, ALaterRowTakesOverFromALongItemAtItsTime) {
     EXPECT_EQ(f.player.calls.mid(f.player.calls.size() - 4),
               QStringList({"stop", "volume 80", "setURL " + f.music("bell.wav"), "play"}));
     EXPECT_EQ(f.w().schedule.nextRow, 2);
+}
+
+TEST(StatusMonitor, AShortLastBellIsNotRungAgainWithinItsSecond) {
+    F f;
+    f.addSound("ding.wav", 0.3);
+    f.writeToday({F::row("1", "7:00", "ding.wav", "0"), F::row("2", "8:00:05", "ding.wav", "0")});
+    f.loadAt(QTime(8, 0));
+    runBoth(f, QTime(8, 0, 7));
+    // The bell ended within its second and the schedule wrapped to row 1; the resync of that second
+    // must not start it again.
+    EXPECT_EQ(f.count("play"), 1);
+    EXPECT_EQ(f.w().schedule.nextRow, 1);
 }
 
 TEST(StatusMonitor, TheHighlightGoesOnceTodaysTableIsEdited) {

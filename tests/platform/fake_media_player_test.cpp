@@ -62,3 +62,32 @@ TEST(FakeMediaPlayer, VolumeAndBalanceAreKeptAndLogged) {
     EXPECT_EQ(player.balance(), -100);
     EXPECT_EQ(player.calls, (QStringList{"volume 35", "balance -100", "setURL /m/b.mp3"}));
 }
+
+TEST(FakeMediaPlayer, ACueServesOnlyTheStartOfItsOwnFileAndAFailureShows) {
+    FakeMediaPlayer player;
+    player.startsPending = true;
+    player.failOn(QStringLiteral("/m/broken.mp3"));
+    player.cue(QStringLiteral("/m/a.wav"));
+    player.cue(QStringLiteral("/m/a.wav"));
+    EXPECT_EQ(player.cues, QStringList({"/m/a.wav"}));
+    EXPECT_TRUE(player.calls.isEmpty());
+
+    player.setURL(QStringLiteral("/m/b.wav"));
+    EXPECT_FALSE(player.startedFromCue());
+    player.setURL(QStringLiteral("/m/a.wav"));
+    EXPECT_TRUE(player.startedFromCue());
+    player.play();
+    EXPECT_EQ(player.playState(), kPlayPlaying) << "a cued start is not pending";
+    player.setURL(QStringLiteral("/m/a.wav"));
+    EXPECT_FALSE(player.startedFromCue()) << "a cue serves one start";
+
+    EXPECT_FALSE(player.canPlay(QStringLiteral("/m/broken.mp3")));
+    player.cue(QStringLiteral("/m/broken.mp3"));
+    player.setURL(QStringLiteral("/m/broken.mp3"));
+    EXPECT_FALSE(player.startedFromCue());
+    EXPECT_FALSE(player.mediumFailed());
+    player.play();
+    EXPECT_TRUE(player.mediumFailed());
+    player.setURL(QStringLiteral("/m/a.wav"));
+    EXPECT_FALSE(player.mediumFailed());
+}

@@ -1,252 +1,20 @@
 // The player against real GStreamer, on media the tests make themselves. Sound goes into WAV files
 // so that what would have been heard can be measured; "real time" outputs pace the pipeline with
 // the clock, so that commands given during playback land at known places in the samples.
-#include "platform/gst_media_player.h"
-#include "platform/media_components.h"
-#include "tests/fixtures/temp_folder.h"
+#include "tests/platform/player_test_support.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <algorithm>
-#include <chrono>
-#include <cmath>
-#include <cstdint>
-#include <cstring>
-#include <functional>
 #include <gmock/gmock.h>
 #include <gst/gst.h>
 #include <gtest/gtest.h>
 #include <iostream>
-#include <thread>
 #include <vector>
 
 using ::testing::Contains;
 using ::testing::Not;
 
 namespace {
-
-constexpr int kRate = 44100;
-constexpr double kToneLevel = 0.5; // of full scale, so that scaling up would show too
-
-// Stereo 16-bit sine at 440 Hz, optionally preceded by silence.
-void writeTone(const QString& path, double seconds, double silenceBefore = 0.0) {
-    const int silent = static_cast<int>(silenceBefore * kRate);
-    const int frames = silent + static_cast<int>(seconds * kRate);
-    QByteArray data;
-    data.reserve(frames * 4);
-    for (int i = 0; i < frames; ++i) {
-        const double t = static_cast<double>(i - silent) / kRate;
-        const auto v = static_cast<int16_t>(
-            i < silent ? 0 : std::lround(kToneLevel * 32767 * std::sin(2 * M_PI * 440 * t)));
-        for (int channel = 0; channel < 2; ++channel) {
-            data.append(static_cast<char>(v & 0xff)).append(static_cast<char>((v >> 8) & 0xff));
-        }
-    }
-    auto u32 = [](uint32_t v) { return QByteArray(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [](uint16_t v) { return QByteArray(reinterpret_cast<const char*>(&v), 2); };
-    QByteArray wav = "RIFF" + u32(36 + data.size()) + "WAVEfmt " + u32(16) + u16(1) + u16(2) + u32(kRate) +
-                     u32(kRate * 4) + u16(4) + u16(16) + "data" + u32(data.size()) + data;
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(wav);
-}
-
-// What the player wrote through the WAV output: interleaved stereo 16-bit samples. The data size in
-// the header is not trusted, since a stopped pipeline never finalises it.
-struct Recording {
-    int rate = 0;
-    std::vector<int16_t> samples;
-
-    double seconds() const { return rate > 0 ? static_cast<double>(samples.size()) / 2 / rate : 0.0; }
-    // Peak of one channel (0 left, 1 right) between two times, as a fraction of full scale.
-    double peak(int channel, double from, double to) const {
-        const auto first = static_cast<size_t>(std::max(0.0, from) * rate);
-        const auto last = std::min(samples.size() / 2, static_cast<size_t>(std::max(0.0, to) * rate));
-        int best = 0;
-        for (size_t i = first; i < last; ++i) {
-            best = std::max(best, std::abs(static_cast<int>(samples[i * 2 + channel])));
-        }
-        return best / 32767.0;
-    }
-    double peak(int channel) const { return peak(channel, 0.0, seconds()); }
-};
-
-Recording readRecording(const QString& path) {
-    Recording r;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        return r;
-    }
-    const QByteArray bytes = f.readAll();
-    auto u32At = [&](qsizetype at) {
-        uint32_t v = 0;
-        std::memcpy(&v, bytes.constData() + at, 4);
-        return v;
-    };
-    qsizetype at = 12;
-    while (at + 8 <= bytes.size()) {
-        const QByteArray id = bytes.mid(at, 4);
-        const qsizetype size = u32At(at + 4);
-        const qsizetype body = at + 8;
-        if (id == "fmt ") {
-            r.rate = static_cast<int>(u32At(body + 4));
-        } else if (id == "data") {
-            qsizetype length = bytes.size() - body;
-            if (size > 0 && size < length) {
-                length = size;
-            }
-            r.samples.resize(static_cast<size_t>(length / 2));
-            std::memcpy(r.samples.data(), bytes.constData() + body, r.samples.size() * 2);
-            break;
-        }
-        at = body + size + (size & 1);
-    }
-    return r;
-}
-
-// The libav video encoders of this GStreamer release stamp their output 1000 hours late, and the
-// ASF muxer copies that into the file. An encoder named "restamp" gets its frames numbered anew.
-GstPadProbeReturn restampFrames(GstPad*, GstPadProbeInfo* info, gpointer counter) {
-    auto* frame = static_cast<guint64*>(counter);
-    GstBuffer* buffer = gst_buffer_make_writable(GST_PAD_PROBE_INFO_BUFFER(info));
-    if (GST_BUFFER_DURATION_IS_VALID(buffer)) {
-        GST_BUFFER_PTS(buffer) = GST_BUFFER_DTS(buffer) = *frame * GST_BUFFER_DURATION(buffer);
-    }
-    ++*frame;
-    GST_PAD_PROBE_INFO_DATA(info) = buffer;
-    return GST_PAD_PROBE_OK;
-}
-
-// Runs a gst-launch description to its end; returns the error, empty when it worked.
-QString runPipeline(const QString& description) {
-    GError* error = nullptr;
-    GstElement* pipeline = gst_parse_launch(description.toUtf8().constData(), &error);
-    if (error != nullptr) {
-        const QString text = QString::fromUtf8(error->message);
-        g_error_free(error);
-        if (pipeline != nullptr) {
-            gst_object_unref(pipeline);
-        }
-        return text;
-    }
-    guint64 frame = 0;
-    if (GstElement* encoder = gst_bin_get_by_name(GST_BIN(pipeline), "restamp")) {
-        GstPad* pad = gst_element_get_static_pad(encoder, "src");
-        gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, restampFrames, &frame, nullptr);
-        gst_object_unref(pad);
-        gst_object_unref(encoder);
-    }
-    gst_element_set_state(pipeline, GST_STATE_PLAYING);
-    GstBus* bus = gst_element_get_bus(pipeline);
-    GstMessage* message = gst_bus_timed_pop_filtered(
-        bus, 20 * GST_SECOND, static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
-    QString result;
-    if (message == nullptr) {
-        result = QStringLiteral("timed out");
-    } else if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
-        gst_message_parse_error(message, &error, nullptr);
-        result = QString::fromUtf8(error->message);
-        g_error_free(error);
-    }
-    if (message != nullptr) {
-        gst_message_unref(message);
-    }
-    gst_object_unref(bus);
-    gst_element_set_state(pipeline, GST_STATE_NULL);
-    gst_object_unref(pipeline);
-    return result;
-}
-
-bool haveElements(const QStringList& names) {
-    QList<QStringList> needs;
-    for (const QString& name : names) {
-        needs << QStringList{name};
-    }
-    return missingElementsAmong(needs).isEmpty();
-}
-
-// The audio outputs the tests use in place of the sound card.
-QString wavOutput(const QString& path, bool realTime) {
-    return QStringLiteral("audioconvert ! audio/x-raw,format=S16LE,channels=2 ! wavenc ! filesink sync=%1 "
-                          "location=\"%2\"")
-        .arg(realTime ? QStringLiteral("true") : QStringLiteral("false"), path);
-}
-const QString kClockedNowhere = QStringLiteral("fakesink sync=true");
-
-// The state codes the program's timer would see while polling, consecutive repeats folded.
-struct Trace {
-    std::vector<int> states;
-    bool reached = false;
-    double ms = 0.0;
-};
-
-Trace pollUntil(GstMediaPlayer& player, const std::function<bool(int)>& done, int timeoutMs = 5000) {
-    Trace trace;
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < timeoutMs) {
-        const int state = player.playState();
-        if (trace.states.empty() || trace.states.back() != state) {
-            trace.states.push_back(state);
-        }
-        if (done(state)) {
-            trace.reached = true;
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    trace.ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-    return trace;
-}
-
-Trace pollUntilState(GstMediaPlayer& player, int wanted, int timeoutMs = 5000) {
-    return pollUntil(
-        player, [wanted](int state) { return state == wanted; }, timeoutMs);
-}
-
-// Waits until the medium has played to `seconds`, as the program would before its next command.
-bool waitForPosition(GstMediaPlayer& player, double seconds, int timeoutMs = 5000) {
-    return pollUntil(
-               player, [&](int) { return player.currentPosition() >= seconds; }, timeoutMs)
-        .reached;
-}
-
-// Plays to the end. An output that is not paced by the clock may finish a short medium between two
-// polls, so the end is any 1 that follows a start.
-Trace playToEnd(GstMediaPlayer& player, int timeoutMs = 10000) {
-    player.play();
-    bool started = false;
-    return pollUntil(
-        player,
-        [&](int state) {
-            started = started || state == kPlayTransitioning || state == kPlayPlaying;
-            return state == kPlayStopped && (started || !player.lastError().isEmpty());
-        },
-        timeoutMs);
-}
-
-std::string show(const std::vector<int>& states) {
-    std::string s;
-    for (int state : states) {
-        s += std::to_string(state) + " ";
-    }
-    return s;
-}
-
-class GstMediaPlayerTest : public ::testing::Test {
-protected:
-    void SetUp() override { initMediaBackend(); }
-
-    QString tone(const QString& name, double seconds, double silenceBefore = 0.0) const {
-        const QString path = folder_.file(name);
-        writeTone(path, seconds, silenceBefore);
-        return path;
-    }
-    QString out() const { return folder_.file(QStringLiteral("out.wav")); }
-    GstMediaPlayerOptions toWav(bool realTime = false) const { return {wavOutput(out(), realTime), {}}; }
-
-    TempFolder folder_;
-};
 
 TEST_F(GstMediaPlayerTest, VolumeReadsBackExactlyAndScalesTheSoundAcrossMedia) {
     GstMediaPlayer player(toWav());
@@ -382,7 +150,7 @@ TEST_F(GstMediaPlayerTest, VolumeStepsDuringPlaybackFadeTheSound) {
 }
 
 TEST_F(GstMediaPlayerTest, StateCodesNeverReadStoppedWhileStarting) {
-    GstMediaPlayer player({kClockedNowhere, {}});
+    GstMediaPlayer player({kClockedNowhere, {}, {}});
     const QString medium = tone(QStringLiteral("tone.wav"), 3.0);
 
     player.setURL(medium);
@@ -429,7 +197,7 @@ TEST_F(GstMediaPlayerTest, StateCodesNeverReadStoppedWhileStarting) {
 }
 
 TEST_F(GstMediaPlayerTest, PlayAfterTheEndStartsAgainFromTheBeginning) {
-    GstMediaPlayer player({kClockedNowhere, {}});
+    GstMediaPlayer player({kClockedNowhere, {}, {}});
     player.setURL(tone(QStringLiteral("short.wav"), 0.4));
     Trace first = playToEnd(player);
     ASSERT_TRUE(first.reached) << show(first.states);
@@ -490,7 +258,7 @@ TEST_F(GstMediaPlayerTest, BrokenMediaEndInStoppedAndTheNextMediumStillPlays) {
     const QString good = tone(QStringLiteral("good.wav"), 0.3);
     for (const QString& broken : {folder_.file(QStringLiteral("missing.wav")), garbage}) {
         SCOPED_TRACE(broken.toStdString());
-        GstMediaPlayer player({kClockedNowhere, {}});
+        GstMediaPlayer player({kClockedNowhere, {}, {}});
         player.setURL(broken);
         for (int attempt = 0; attempt < 2; ++attempt) {
             player.play();

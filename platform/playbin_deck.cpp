@@ -1,0 +1,180 @@
+#include "platform/playbin_deck.h"
+
+#include <algorithm>
+#include <cstring>
+#include <gst/gst.h>
+
+namespace {
+
+// playbin's GstPlayFlags; the enum itself is private to the plugin.
+constexpr guint kPlayFlagVideo = 0x1;
+constexpr guint kPlayFlagAudio = 0x2;
+constexpr guint kPlayFlagNativeVideo = 0x40;
+
+constexpr const char* kPanoramaName = "belvora-balance";
+constexpr const char* kVolumeName = "belvora-volume";
+const QString kDefaultAudioSink = QStringLiteral("autoaudiosink");
+
+// Only these messages are read; dropping the rest as they are posted keeps the bus from filling
+// up with tags, state changes and QoS reports while nobody asks the player anything. A dropped
+// message is the handler's to release: each one holds its sender, and a state change holds an
+// element of the pipeline, which would otherwise stay alive with its threads and files.
+GstBusSyncReply keepWhatThePlayerReads(GstBus*, GstMessage* message, gpointer) {
+    switch (GST_MESSAGE_TYPE(message)) {
+    case GST_MESSAGE_EOS:
+    case GST_MESSAGE_ERROR:
+    case GST_MESSAGE_ASYNC_DONE:
+    case GST_MESSAGE_DURATION_CHANGED:
+        return GST_BUS_PASS;
+    default:
+        gst_message_unref(message);
+        return GST_BUS_DROP;
+    }
+}
+
+// Runs on a streaming thread whenever playbin plugs an element.
+void setUpElement(GstElement*, GstElement* element, gpointer soundFont) {
+    const auto* path = static_cast<const std::string*>(soundFont);
+    if (path->empty()) {
+        return;
+    }
+    GstElementFactory* factory = gst_element_get_factory(element);
+    if (factory != nullptr && std::strcmp(gst_plugin_feature_get_name(factory), "fluiddec") == 0) {
+        // fluiddec's own search depends on XDG_DATA_DIRS, which desktop sessions and launchers
+        // sometimes set without /usr/share; naming the file makes MIDI independent of that.
+        g_object_set(element, "soundfont", path->c_str(), nullptr);
+    }
+}
+
+GstElement* makeAudioSink(const QString& finalSink) {
+    // Balance and volume sit inside the sink bin: as playbin's audio-filter the balance would act on
+    // data that is already queued ahead of the sink, and a change would be heard about a second
+    // late; and sound held at the bin's entry for a cued start gets them as they are at the start.
+    const QString description = QStringLiteral("audioconvert ! audio/x-raw,channels=2 ! "
+                                               "audiopanorama name=%1 method=simple ! volume name=%2 ! "
+                                               "audioconvert ! %3")
+                                    .arg(QLatin1String(kPanoramaName), QLatin1String(kVolumeName), finalSink);
+    GError* error = nullptr;
+    GstElement* sink = gst_parse_bin_from_description(description.toUtf8().constData(), TRUE, &error);
+    if (error != nullptr) {
+        qWarning("media player: audio output \"%s\": %s", qPrintable(finalSink), error->message);
+        g_error_free(error);
+    }
+    return sink;
+}
+
+GstPadProbeReturn holdSound(GstPad*, GstPadProbeInfo*, gpointer held) {
+    static_cast<std::atomic<bool>*>(held)->store(true);
+    return GST_PAD_PROBE_OK;
+}
+
+} // namespace
+
+PlaybinDeck makePlaybinDeck(const QString& audioSink, const std::string* soundFont, int volume) {
+    PlaybinDeck deck;
+    deck.playbin = gst_element_factory_make("playbin", nullptr);
+    if (deck.playbin == nullptr) {
+        qWarning("media player: GStreamer's playbin is not installed");
+        return deck;
+    }
+    gst_object_ref_sink(deck.playbin);
+
+    GstElement* sink = makeAudioSink(audioSink);
+    if (sink == nullptr && audioSink != kDefaultAudioSink) {
+        sink = makeAudioSink(kDefaultAudioSink);
+    }
+    if (sink != nullptr) {
+        deck.panorama = gst_bin_get_by_name(GST_BIN(sink), kPanoramaName);
+        deck.volume = gst_bin_get_by_name(GST_BIN(sink), kVolumeName);
+        deck.entry = gst_element_get_static_pad(sink, "sink");
+        g_object_set(deck.playbin, "audio-sink", sink, nullptr);
+    }
+    deck.held = new std::atomic<bool>(false);
+
+    // The picture is never shown, but video streams still need a sink; a real one would want a
+    // display and can hang or crash without one. sync keeps video-only media at their real pace.
+    GstElement* videoSink = gst_element_factory_make("fakesink", nullptr);
+    if (videoSink != nullptr) {
+        g_object_set(videoSink, "sync", TRUE, "enable-last-sample", FALSE, "silent", TRUE, nullptr);
+        g_object_set(deck.playbin, "video-sink", videoSink, nullptr);
+    }
+    // No subtitles, deinterlacing or colour balance: nothing is shown, so they would only cost time.
+    // The volume is the sink bin's own.
+    g_object_set(deck.playbin, "flags", kPlayFlagVideo | kPlayFlagAudio | kPlayFlagNativeVideo, nullptr);
+    setDeckVolume(deck, volume);
+    g_signal_connect(deck.playbin, "element-setup", G_CALLBACK(setUpElement),
+                     const_cast<std::string*>(soundFont));
+
+    deck.bus = gst_element_get_bus(deck.playbin);
+    gst_bus_set_sync_handler(deck.bus, keepWhatThePlayerReads, nullptr, nullptr);
+    return deck;
+}
+
+void releasePlaybinDeck(PlaybinDeck& deck) {
+    if (deck.playbin != nullptr) {
+        gst_element_set_state(deck.playbin, GST_STATE_NULL);
+    }
+    releaseEntry(deck);
+    for (GstElement* element : {deck.panorama, deck.volume}) {
+        if (element != nullptr) {
+            gst_object_unref(element);
+        }
+    }
+    if (deck.entry != nullptr) {
+        gst_object_unref(deck.entry);
+    }
+    delete deck.held;
+    if (deck.bus != nullptr) {
+        drainBus(deck.bus);
+        gst_bus_set_sync_handler(deck.bus, nullptr, nullptr, nullptr);
+        gst_object_unref(deck.bus);
+    }
+    if (deck.playbin != nullptr) {
+        gst_object_unref(deck.playbin);
+    }
+    deck = {};
+}
+
+void setDeckVolume(const PlaybinDeck& deck, int volume) {
+    if (deck.volume != nullptr) {
+        g_object_set(deck.volume, "volume", std::clamp(volume, 0, 100) / 100.0, nullptr);
+    }
+}
+
+void holdAtEntry(PlaybinDeck& deck) {
+    if (deck.entry == nullptr || deck.hold != 0) {
+        return;
+    }
+    deck.held->store(false);
+    deck.hold = gst_pad_add_probe(
+        deck.entry,
+        static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BLOCK | GST_PAD_PROBE_TYPE_DATA_DOWNSTREAM),
+        holdSound, deck.held, nullptr);
+}
+
+void releaseEntry(PlaybinDeck& deck) {
+    if (deck.entry != nullptr && deck.hold != 0) {
+        gst_pad_remove_probe(deck.entry, deck.hold);
+    }
+    deck.hold = 0;
+}
+
+bool soundWaitsAtEntry(const PlaybinDeck& deck) {
+    return deck.hold != 0 && deck.held->load();
+}
+
+void setDeckBalance(const PlaybinDeck& deck, int balance) {
+    if (deck.panorama != nullptr) {
+        // The property is a float; varargs pass it as a double.
+        g_object_set(deck.panorama, "panorama", std::clamp(balance, -100, 100) / 100.0, nullptr);
+    }
+}
+
+void drainBus(GstBus* bus) {
+    if (bus == nullptr) {
+        return;
+    }
+    while (GstMessage* message = gst_bus_pop(bus)) {
+        gst_message_unref(message);
+    }
+}

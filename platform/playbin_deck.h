@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <atomic>
+#include <string>
+
+// Same declarations as GStreamer's own headers, so users of the player need not include them.
+typedef struct _GstElement GstElement;
+typedef struct _GstBus GstBus;
+typedef struct _GstPad GstPad;
+
+// One playbin with the program's audio chain (balance and volume in front of the output), a silent
+// video sink and its bus. The player keeps two: one that plays and one that gets the next medium
+// ready, so that a bell starts from a file that was opened and decoded before its second.
+struct PlaybinDeck {
+    GstElement* playbin = nullptr;
+    GstElement* panorama = nullptr;
+    GstElement* volume = nullptr;
+    GstBus* bus = nullptr;
+    GstPad* entry = nullptr;           // where decoded sound enters the audio chain
+    unsigned long hold = 0;            // the probe that holds the sound at the entry, 0 when none
+    std::atomic<bool>* held = nullptr; // set once sound waits at the hold
+
+    bool usable() const { return playbin != nullptr; }
+};
+
+// audioSink: gst-launch description of the final output. soundFont must outlive the deck: the
+// streaming threads read it whenever a MIDI synthesiser is plugged. An unusable deck (no playbin)
+// comes back when GStreamer lacks playbin.
+PlaybinDeck makePlaybinDeck(const QString& audioSink, const std::string* soundFont, int volume);
+// Takes the deck down completely and releases everything it holds.
+void releasePlaybinDeck(PlaybinDeck& deck);
+
+void setDeckVolume(const PlaybinDeck& deck, int volume);
+void setDeckBalance(const PlaybinDeck& deck, int balance);
+
+// Holds decoded sound at the entry of the audio chain, so that a medium can be opened, typed and
+// decoded ahead while the output is not yet set up: a sound output that waited prepared at PAUSED
+// would start late by as long as it waited. Releasing lets the sound on into the output.
+void holdAtEntry(PlaybinDeck& deck);
+void releaseEntry(PlaybinDeck& deck);
+bool soundWaitsAtEntry(const PlaybinDeck& deck);
+
+// Releases every message waiting on the bus.
+void drainBus(GstBus* bus);
