@@ -2,6 +2,7 @@
 
 #include "common/weekday.h"
 #include "engine/palette.h"
+#include "engine/scheduler_rules.h"
 #include "platform/clock.h"
 #include "platform/elided_label.h"
 #include "platform/file_list_box.h"
@@ -200,14 +201,10 @@ void Form1::createControls() {
     }
 
     c.Timer1 = new QTimer(this);
-    c.Timer2 = new QTimer(this);
-    c.Timer3 = new QTimer(this);
     c.Timer4 = new QTimer(this);
-    c.Timer1->setInterval(100);
-    c.Timer2->setInterval(500);
-    c.Timer3->setInterval(100);
+    c.Timer1->setInterval(kTickIntervalMs);
     c.Timer4->setInterval(2000);
-    for (QTimer* t : {c.Timer1, c.Timer2, c.Timer3, c.Timer4}) {
+    for (QTimer* t : {c.Timer1, c.Timer4}) {
         t->setTimerType(Qt::PreciseTimer);
     }
 

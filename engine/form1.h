@@ -61,9 +61,8 @@ struct Form1Controls {
     QLineEdit* Text11 = nullptr;      // clock
     QLabel* Label10 = nullptr;        // version
     std::array<QLabel*, 9> Label4{};  // marquee letters
+    // The scheduler's 100 ms tick, which also carries the lyrics caption and the 500 ms heartbeat.
     QTimer* Timer1 = nullptr;
-    QTimer* Timer2 = nullptr;
-    QTimer* Timer3 = nullptr;
     QTimer* Timer4 = nullptr;
 };
 
@@ -107,8 +106,8 @@ public:
     void lockEditingControls();
     void unlockEditingControls();
 
-    // Timers: the scheduler (100 ms) and the status, mute and clock monitor (500 ms). Public so that tests
-    // drive them with a fake clock instead of waiting.
+    // The ticks: the scheduler (100 ms) and the status, mute and clock monitor (500 ms), both run from
+    // Timer1. Public so that tests drive them with a fake clock instead of waiting.
     void Timer1_Timer();
     void Timer2_Timer();
     // Starts the timers; the scheduler's ticks are phased to fall just after each full second.
@@ -243,4 +242,5 @@ private:
     Form1Services services_;
     bool ended_ = false;
     HeldClock clock_{services_.clock};
+    int heartbeatTicks = 0; // ticks since the last heartbeat, 0 to kTicksPerHeartbeat - 1
 };

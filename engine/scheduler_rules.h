@@ -49,6 +49,8 @@ inline constexpr int kTickIntervalMs = 100;
 inline constexpr int kTickPhaseMs = 3;
 // How far a tick may lie behind its phase before the timer is set back onto it.
 inline constexpr int kTickToleranceMs = 12;
+// The status, mute and clock heartbeat runs on every fifth tick: every 500 ms.
+inline constexpr int kTicksPerHeartbeat = 5;
 
 // Milliseconds from a moment (its millisecond within the second) to the next phase point after the next
 // full second: how the first tick is placed.

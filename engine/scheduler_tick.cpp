@@ -19,12 +19,8 @@ void Form1::startTimers() {
         QTimer::singleShot(0, this, &Form1::showStartupReports);
     }
     connect(ui.Timer1, &QTimer::timeout, this, &Form1::onSchedulerTimer, Qt::UniqueConnection);
-    connect(ui.Timer2, &QTimer::timeout, this, &Form1::Timer2_Timer, Qt::UniqueConnection);
-    connect(ui.Timer3, &QTimer::timeout, this, &Form1::Timer3_Timer, Qt::UniqueConnection);
     // The first tick waits for the next full second; onSchedulerTimer then keeps every tick on that phase.
     ui.Timer1->start(msUntilFirstTick(now().time().msec()));
-    ui.Timer2->start();
-    ui.Timer3->start();
 }
 
 void Form1::onSchedulerTimer() {
@@ -32,6 +28,14 @@ void Form1::onSchedulerTimer() {
     const auto moment = clock_.hold();
     const int msOfSecond = now().time().msec();
     Timer1_Timer();
+    // The lyrics caption (every tick) and the slow heartbeat (every fifth) ride on the scheduler's
+    // wake-up instead of timers of their own: the program sleeps all day, and three timers out of phase
+    // woke it three times as often. They come after the bell's work, so they never delay a bell.
+    Timer3_Timer();
+    if (heartbeatTicks % kTicksPerHeartbeat == 0) {
+        Timer2_Timer();
+    }
+    heartbeatTicks = (heartbeatTicks + 1) % kTicksPerHeartbeat;
     // Measured after the tick's work, since the next interval counts from now. A busy system or a start
     // of a sound that took long pushes the timer off its phase; it is put back at once.
     const auto workMs =

@@ -4,6 +4,7 @@
 #include "tests/engine/scheduler_fixture.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -398,14 +399,12 @@ TEST(SchedulerTimers, TheTimersRunTheTicksOnTheirPhase) {
     f.clock.set(F::monday(QTime(7, 59, 59, 999)));
     f.w().startTimers();
     EXPECT_EQ(f.w().ui.Timer1->interval(), 1 + kTickPhaseMs);
-    EXPECT_TRUE(f.w().ui.Timer2->isActive());
-    EXPECT_EQ(f.w().ui.Timer2->interval(), 500);
-    EXPECT_TRUE(f.w().ui.Timer3->isActive());
-    EXPECT_EQ(f.w().ui.Timer3->interval(), 100);
     f.clock.set(F::monday(QTime(8, 0, 0, 3)));
     QTest::qWait(50);
     EXPECT_EQ(f.count("play"), 1);
     EXPECT_EQ(f.w().ui.Timer1->interval(), 100);
+    // The first tick also ran the heartbeat: the clock shows the tick's moment at once.
+    EXPECT_TRUE(f.w().ui.Text11->text().contains("8:00:00")) << f.w().ui.Text11->text().toStdString();
 }
 
 } // namespace
