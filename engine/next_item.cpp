@@ -85,10 +85,14 @@ QString composeStatusText(const StatusInputs& in) {
                    : QString::fromUtf8("系统处于静音状态，数据已加锁！");
     }
     if (!in.unreadableFile.isEmpty()) {
-        text = QString::fromUtf8("今天的作息时间表文件%1无法读取，今天不会播放任何项目，请检查该文件！")
-                   .arg(in.unreadableFile);
+        text = unreadableTodayText(in.unreadableFile);
     }
     return text;
+}
+
+QString unreadableTodayText(const QString& fileName) {
+    return QString::fromUtf8("今天的作息时间表文件%1无法读取，今天不会播放任何项目，请检查该文件！")
+        .arg(fileName);
 }
 
 QString unreadableTodayFile(const TableState& tables, int set) {

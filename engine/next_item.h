@@ -46,6 +46,8 @@ struct StatusInputs {
 QString composeStatusText(const StatusInputs& in);
 // The file name of today's timetable when it could not be read, else empty.
 QString unreadableTodayFile(const TableState& tables, int set);
+// The status line's warning that today's timetable file exists but cannot be read.
+QString unreadableTodayText(const QString& fileName);
 
 // The time with seconds: ":00" is added to a text of five characters or fewer.
 QString withSeconds(const QString& timeText);

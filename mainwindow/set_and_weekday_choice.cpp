@@ -3,6 +3,7 @@
 
 #include "common/timetable_file.h"
 #include "engine/form1.h"
+#include "engine/next_item.h"
 #include "engine/palette.h"
 #include "mainwindow/grid_editor.h"
 #include "platform/fonts.h"
@@ -157,7 +158,9 @@ void SetAndWeekdayChoice::Label3_Click(int index) {
     LoadChosenTimetable();
     writeStatusLine();
     setTextColour(w_.ui.Label3[index], paletteColour(15));
-    setTextColour(w_.ui.Label5, paletteColour(w_.tables.editDay % 2 == 1 ? 1 : 9));
+    setTextColour(w_.ui.Label5, paletteColour(w_.tables.todayUnreadable    ? 15
+                                              : w_.tables.editDay % 2 == 1 ? 1
+                                                                           : 9));
     w_.ui.Label6->setText(w_.ui.Label3[index]->text());
     w_.grid.dataModified = false;
     focusCursorRow();
@@ -201,6 +204,11 @@ void SetAndWeekdayChoice::writeStatusLine() {
     }
     if (w_.schedule.muted) {
         text = u8("系统处于静音状态，您现在已选择修改%1的设置！保存数据后生效！").arg(editLabel);
+    }
+    // Today's unreadable file stays named whichever day is edited: no bell rings until it is mended.
+    if (const QString unreadable = unreadableTodayFile(w_.tables, w_.module.currentSet);
+        !unreadable.isEmpty()) {
+        text = unreadableTodayText(unreadable);
     }
     w_.setAutoSizedText(w_.ui.Label5, text);
     w_.status.statusText = text;

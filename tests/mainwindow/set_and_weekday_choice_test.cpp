@@ -251,6 +251,19 @@ TEST(ChoiceStatusLine, SaysWhenTodayHasNoTableAndWhenTheBellsAreMuted) {
     }
 }
 
+TEST(ChoiceStatusLine, KeepsNamingTodaysUnreadableFileOnAnotherWeekday) {
+    MainWindowFixture f;
+    f.writeNumberedTimetable(5, 0, 3);
+    f.folder.makeFolder("table/zvfil20.txt");
+    ASSERT_TRUE(f.start());
+    const QString text = u8("今天的作息时间表文件zvfil20.txt无法读取，今天不会播放任何项目，请检查该文件！");
+    ASSERT_EQ(f.w().ui.Label5->text(), text);
+    clickWeekday(f, 5);
+    EXPECT_EQ(f.w().tables.editDay, 5);
+    EXPECT_EQ(f.w().ui.Label5->text(), text);
+    EXPECT_EQ(textColour(f.w().ui.Label5), paletteColour(15));
+}
+
 TEST(ChoiceLabels, HoverColoursMarkTheChosenSetAndTheEditedDay) {
     MainWindowFixture f;
     ASSERT_TRUE(f.start());
