@@ -40,6 +40,7 @@ GstMediaPlayer::GstMediaPlayer(GstMediaPlayerOptions options) {
     initMediaBackend();
     const QString soundFont = options.soundFont.isEmpty() ? generalMidiSoundFont() : options.soundFont;
     soundFont_ = QFile::encodeName(soundFont).toStdString();
+    audioSink_ = options.audioSink;
     active_ = makePlaybinDeck(options.audioSink, &soundFont_, volume_);
     if (active_.usable()) {
         const QString spareSink =
@@ -62,6 +63,7 @@ void GstMediaPlayer::warmUp() {
     }
     warmer_ = std::thread([this] {
         warmMediaElements();
+        playSilenceThrough(audioSink_);
         warmed_ = true;
     });
 }

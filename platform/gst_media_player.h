@@ -127,6 +127,7 @@ private:
     int volume_ = 100;
     int balance_ = 0;
 
+    QString audioSink_; // the output's description, for the warm-up
     std::thread warmer_;
     std::atomic<bool> warmed_{false};
 };

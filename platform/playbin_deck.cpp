@@ -163,6 +163,43 @@ bool soundWaitsAtEntry(const PlaybinDeck& deck) {
     return deck.hold != 0 && deck.held->load();
 }
 
+void playSilenceThrough(const QString& audioSink) {
+    // A first sound runs code that no later one does: the sample converters build their routines and
+    // the sound server's client sets up its first stream. A few buffers of silence through the same
+    // chain do that at start-up, not at the first bell's second.
+    GstElement* pipeline = gst_pipeline_new(nullptr);
+    GstElement* source = gst_element_factory_make("audiotestsrc", nullptr);
+    GstElement* format = gst_element_factory_make("capsfilter", nullptr);
+    GstElement* sink = makeAudioSink(audioSink);
+    if (pipeline == nullptr || source == nullptr || format == nullptr || sink == nullptr) {
+        for (GstElement* e : {pipeline, source, format, sink}) {
+            if (e != nullptr) {
+                gst_object_unref(gst_object_ref_sink(e));
+            }
+        }
+        return;
+    }
+    g_object_set(source, "wave", 4 /* silence */, "num-buffers", 4, "samplesperbuffer", 1024, nullptr);
+    // The format of a CD-quality bell, the usual kind.
+    GstCaps* caps = gst_caps_from_string("audio/x-raw,format=S16LE,rate=44100,channels=2,layout=interleaved");
+    g_object_set(format, "caps", caps, nullptr);
+    gst_caps_unref(caps);
+    gst_bin_add_many(GST_BIN(pipeline), source, format, sink, nullptr);
+    if (gst_element_link_many(source, format, sink, nullptr)) {
+        gst_element_set_state(pipeline, GST_STATE_PLAYING);
+        GstBus* bus = gst_element_get_bus(pipeline);
+        constexpr GstClockTime kLongest = 3 * GST_SECOND;
+        if (GstMessage* m = gst_bus_timed_pop_filtered(
+                bus, kLongest, static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR))) {
+            gst_message_unref(m);
+        }
+        drainBus(bus);
+        gst_object_unref(bus);
+    }
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    gst_object_unref(pipeline);
+}
+
 void setDeckBalance(const PlaybinDeck& deck, int balance) {
     if (deck.panorama != nullptr) {
         // The property is a float; varargs pass it as a double.

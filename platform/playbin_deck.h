@@ -43,3 +43,6 @@ bool soundWaitsAtEntry(const PlaybinDeck& deck);
 
 // Releases every message waiting on the bus.
 void drainBus(GstBus* bus);
+// Plays a moment of silence through the chain of the audio output named (see makePlaybinDeck) and
+// waits for its end, at most a few seconds.
+void playSilenceThrough(const QString& audioSink);

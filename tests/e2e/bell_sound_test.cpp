@@ -63,10 +63,7 @@ protected:
     }
 
     QProcessEnvironment zvEnvironment(const ProgramFolder& folder) const {
-        QProcessEnvironment env;
-        env.insert("DISPLAY", x_->display());
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        env.insert("XDG_CONFIG_HOME", folder.file("config"));
+        QProcessEnvironment env = folder.desktopEnvironment(x_->display());
         sound_->addClientEnvironment(env);
         return env;
     }

@@ -77,10 +77,7 @@ TEST(MusicByHand, TwoFilesPickedWithTheMousePlayInOrderWithTheFirstOnesLyricsInT
     lyrics.close();
     const ClickPoints points = clickPointsFor(folder.path());
 
-    QProcessEnvironment env;
-    env.insert("DISPLAY", x.display());
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("XDG_CONFIG_HOME", folder.file("config"));
+    QProcessEnvironment env = folder.desktopEnvironment(x.display());
     sound.addClientEnvironment(env);
     QProcess zv;
     folder.start(zv, env);

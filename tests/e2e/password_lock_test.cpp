@@ -73,10 +73,7 @@ protected:
     }
 
     unsigned long startZv(XDesktop& desk) {
-        QProcessEnvironment env;
-        env.insert("DISPLAY", x_.display());
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        env.insert("XDG_CONFIG_HOME", folder_.file("config"));
+        QProcessEnvironment env = folder_.desktopEnvironment(x_.display());
         sound_.addClientEnvironment(env);
         folder_.start(zv_, env);
         const unsigned long main = desk.waitForWindow(u8(kMainTitle), 15000);

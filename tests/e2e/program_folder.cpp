@@ -26,6 +26,14 @@ QProcessEnvironment ProgramFolder::environment() const {
     return env;
 }
 
+QProcessEnvironment ProgramFolder::desktopEnvironment(const QString& display) const {
+    QProcessEnvironment env;
+    env.insert("DISPLAY", display);
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("XDG_CONFIG_HOME", file("config"));
+    return env;
+}
+
 void ProgramFolder::start(QProcess& process, const QProcessEnvironment& extra) const {
     QProcessEnvironment env = environment();
     for (const QString& key : extra.keys()) {

@@ -14,6 +14,8 @@ public:
     QString file(const QString& name) const { return dir_.filePath(name); }
     QString runtimeDir() const { return runtime_.path(); }
     QProcessEnvironment environment() const;
+    // What start() adds to show zv on the X display given, with its options file in the folder.
+    QProcessEnvironment desktopEnvironment(const QString& display) const;
     // Starts zv from the folder (offscreen unless DISPLAY is given in extra).
     void start(QProcess& process, const QProcessEnvironment& extra = {}) const;
 

@@ -40,10 +40,7 @@ TEST(StartupBox, ADamagedMuteFileIsReportedWhileTheBellsRingOn) {
 
     SinkRecorder recorder(sound);
     ASSERT_TRUE(recorder.start());
-    QProcessEnvironment env;
-    env.insert("DISPLAY", x.display());
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("XDG_CONFIG_HOME", folder.file("config"));
+    QProcessEnvironment env = folder.desktopEnvironment(x.display());
     sound.addClientEnvironment(env);
     QProcess zv;
     folder.start(zv, env);

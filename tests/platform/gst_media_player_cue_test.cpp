@@ -239,7 +239,9 @@ TEST_F(GstCueTest, TheWarmUpLeavesNoThreadBehind) {
     QElapsedTimer t;
     t.start();
     int threads = procEntries(QStringLiteral("/proc/self/task"));
-    while (threads > before && t.elapsed() < 10000) {
+    // The warm-up plays a moment of silence; GLib retires the streaming thread it lent for that once
+    // it has idled in its pool for 15 s.
+    while (threads > before && t.elapsed() < 25000) {
         player.poll(); // joins the warm-up's thread once it is done
         QThread::msleep(10);
         threads = procEntries(QStringLiteral("/proc/self/task"));
