@@ -1,5 +1,5 @@
 // While nothing is due the ticks leave the window alone: the scheduler repaints nothing, and the status
-// tick repaints only what changes on screen (the marquee's letters and the clock).
+// tick repaints only what changes on screen (the marquee's letters and the clock), nothing beneath them.
 #include "tests/engine/scheduler_fixture.h"
 
 #include <QCoreApplication>
@@ -50,10 +50,10 @@ TEST(IdleTicks, RepaintOnlyWhatChangesOnScreen) {
         f.w().Timer2_Timer();
         QCoreApplication::processEvents();
     }
-    // What lies beneath a repainted label is painted with it: the picture, the clock's panel, the window.
+    // The letters and the clock paint their own background: the picture, the clock's panel and the
+    // window beneath them are not drawn again.
     const QSet<QString> allowed = {"Label4_0", "Label4_1", "Label4_2", "Label4_3", "Label4_4",
-                                   "Label4_5", "Label4_6", "Label4_7", "Label4_8", "Text11",
-                                   "Shape1",   "Picture4", "Form1"};
+                                   "Label4_5", "Label4_6", "Label4_7", "Label4_8", "Text11"};
     EXPECT_TRUE(counter.painted.contains("Text11"));
     EXPECT_TRUE(counter.painted.contains("Label4_3"));
     EXPECT_TRUE(counter.painted.subtract(allowed).isEmpty())
