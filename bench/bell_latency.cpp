@@ -5,7 +5,8 @@
 // CPU, peak memory), and prints both numbers with their ratio. Not part of the tests.
 //
 // Usage: bell_latency --zv <zv> --minimal <minimal_window> --growth <player_growth>
-//                     [--runs N] [--later N] [--only onsets|costs]
+//                     [--runs N] [--later N] [--only onsets|costs|idle|playing]
+// "idle" and "playing" are parts of "costs" alone, for a quick look after a change.
 #include "bench/bench_phases.h"
 
 #include <QCoreApplication>
@@ -41,7 +42,7 @@ int main(int argc, char** argv) {
     if (zv.isEmpty() || minimal.isEmpty() || growth.isEmpty() || !soundToolsAvailable()) {
         std::fprintf(stderr,
                      "usage: bell_latency --zv <zv> --minimal <minimal_window> --growth <player_growth>\n"
-                     "                    [--runs N] [--later N] [--only onsets|costs]\n"
+                     "                    [--runs N] [--later N] [--only onsets|costs|idle|playing]\n"
                      "(needs Xvfb, pulseaudio, parec, pactl, paplay, lame)\n");
         return 2;
     }
@@ -70,6 +71,13 @@ int main(int argc, char** argv) {
             measureOnsets(ctx, format, Load::Idle);
             measureOnsets(ctx, format, Load::Busy);
         }
+    }
+    if (only == QLatin1String("idle")) {
+        measureIdle(ctx);
+    }
+    if (only == QLatin1String("playing")) {
+        measurePlaying(ctx, QStringLiteral("mp3"));
+        measurePlaying(ctx, QStringLiteral("wav"));
     }
     if (only.isEmpty() || only == QLatin1String("costs")) {
         std::printf("\nCosts:\n");

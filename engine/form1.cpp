@@ -3,6 +3,7 @@
 #include "common/weekday.h"
 #include "engine/palette.h"
 #include "engine/scheduler_rules.h"
+#include "platform/backdrop_label.h"
 #include "platform/clock.h"
 #include "platform/elided_label.h"
 #include "platform/file_list_box.h"
@@ -194,10 +195,18 @@ void Form1::createControls() {
     c.Text11->setToolTip(u8("点击设置软件开机自启动"));
     c.Text11->setCursor(pointerFromPicture(":/pictures/cursor_clock.png"));
     c.Text11->setFocusPolicy(Qt::NoFocus);
+    // Its panel fills it whole: the second's new text is drawn without drawing the clock panel and the
+    // picture beneath it again.
+    c.Text11->setAttribute(Qt::WA_OpaquePaintEvent);
     setBackColour(c.Text11, QColor(0, 0, 0));
     c.Label10 = makeLabel(pic, QStringLiteral("Label10"), QStringLiteral("V6.8.8"), 10.5);
+    // The marquee changes twice a second all day: its letters paint their own patch of the picture, so
+    // that the picture is not drawn again beneath them each time.
     for (int i = 0; i < 9; ++i) {
-        c.Label4[i] = makeLabel(pic, QStringLiteral("Label4_%1").arg(i), QString(), 10.5);
+        auto* letter = new BackdropLabel(c.Picture4);
+        letter->setObjectName(QStringLiteral("Label4_%1").arg(i));
+        letter->setFont(songFont(10.5));
+        c.Label4[i] = letter;
     }
 
     c.Timer1 = new QTimer(this);

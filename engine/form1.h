@@ -5,6 +5,7 @@
 #include "engine/form1_services.h"
 #include "engine/form1_state.h"
 #include "engine/lyrics.h"
+#include "engine/row_time_index.h"
 #include "platform/held_clock.h"
 #include "platform/program_options.h"
 
@@ -243,4 +244,5 @@ private:
     bool ended_ = false;
     HeldClock clock_{services_.clock};
     int heartbeatTicks = 0; // ticks since the last heartbeat, 0 to kTicksPerHeartbeat - 1
+    RowTimeIndex rowTimes_; // the run table's start times, for the heartbeat's resync
 };

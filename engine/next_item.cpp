@@ -25,13 +25,8 @@ std::optional<std::int32_t> startSecondOf(const QString& t) {
     return roundToInt32(hours * 3600 + minutes * 60 + seconds);
 }
 
-bool rowTimeMatches(const QString& t, std::int32_t nowSeconds) {
-    const std::optional<std::int32_t> start = startSecondOf(t);
-    if (!start) {
-        return false;
-    }
-    const bool withSeconds = t.indexOf(QLatin1Char(':'), t.indexOf(QLatin1Char(':')) + 1) >= 0;
-    return *start == (withSeconds ? nowSeconds : nowSeconds - nowSeconds % 60);
+bool timeHasSeconds(const QString& t) {
+    return t.indexOf(QLatin1Char(':'), t.indexOf(QLatin1Char(':')) + 1) >= 0;
 }
 
 NextItemScan scanNextItem(const Timetable& table, int rowCount, std::int32_t nowSeconds) {

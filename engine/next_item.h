@@ -11,10 +11,8 @@
 // after it, seconds in the last two when a second colon follows. nullopt for a row without a time of its
 // own: an empty text, and also a text without any colon, which no save ever writes.
 std::optional<std::int32_t> startSecondOf(const QString& timeText);
-// Whether a row's stored start time names the given second of the day: a time with seconds names
-// that second, one without seconds the whole minute. Compared as numbers, so "08:00:20" and "8:00:20"
-// are one time.
-bool rowTimeMatches(const QString& timeText, std::int32_t nowSeconds);
+// Whether a stored start time has seconds (a second colon): one without names a whole minute.
+bool timeHasSeconds(const QString& timeText);
 
 struct NextItemScan {
     int row = 1;                       // the chosen row; 1 when no row is left today

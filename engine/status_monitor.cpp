@@ -128,15 +128,10 @@ void Form1::resyncOnRowTime(const QTime& now) {
         status.nowHourMinute + QStringLiteral(":%1").arg(now.second(), 2, 10, QLatin1Char('0'));
     // A later row whose time has come, while the scheduler still looks at an earlier one (a long item
     // still plays), takes over: the scan resyncs and the scheduler starts it.
-    const std::int32_t nowSeconds = secondOfDay(now);
-    for (int i = 1; i <= tables.runRowCount && i <= kMaxTimetableRows; ++i) {
-        if (rowTimeMatches(tables.runTable.at(i, kColStart), nowSeconds)) {
-            // A row that rang already (a short last bell, say, after which the schedule wrapped to
-            // row 1) is not taken up again within its own second.
-            if (i > schedule.nextRow && !schedule.rowStarted[i]) {
-                PrepareNextItem(true);
-            }
-            return;
-        }
+    const int i = rowTimes_.firstRowAt(tables.runTable, tables.runRowCount, secondOfDay(now));
+    // A row that rang already (a short last bell, say, after which the schedule wrapped to row 1) is not
+    // taken up again within its own second.
+    if (i > 0 && i > schedule.nextRow && !schedule.rowStarted[i]) {
+        PrepareNextItem(true);
     }
 }

@@ -7,6 +7,8 @@
 #include <cmath>
 
 PersistentPicture::PersistentPicture(QWidget* parent) : QWidget(parent) {
+    // The drawing covers the box whole: a change repaints the bar alone, not the window beneath it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     image_ = QImage(1, 1, QImage::Format_RGB32);
     image_.fill(back_);
 }

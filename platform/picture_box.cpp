@@ -1,6 +1,7 @@
 #include "platform/picture_box.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
@@ -12,12 +13,22 @@ void PictureBox::setPicture(const QImage& picture) {
     update();
 }
 
-void PictureBox::paintEvent(QPaintEvent*) {
+void PictureBox::paintEvent(QPaintEvent* event) {
     QPainter p(this);
-    p.fillRect(rect(), palette().color(QPalette::Window));
-    p.drawImage(1, 1, picture_);
-    p.setPen(QColor(90, 90, 90));
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    paintBox(p, event->rect());
+}
+
+void PictureBox::paintBox(QPainter& p, const QRect& area) const {
+    const QRect inside = area & rect();
+    p.fillRect(inside, palette().color(QPalette::Window));
+    const QRect picture = QRect(QPoint(1, 1), picture_.size()) & inside;
+    if (!picture.isEmpty()) {
+        p.drawImage(picture.topLeft(), picture_, picture.translated(-1, -1));
+    }
+    if (!rect().adjusted(1, 1, -1, -1).contains(inside)) {
+        p.setPen(QColor(90, 90, 90));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
 }
 
 void PictureBox::mouseMoveEvent(QMouseEvent* event) {

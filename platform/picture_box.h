@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QWidget>
 
+class QPainter;
+
 // A box that shows one picture at its natural size inside a one-pixel border; child controls lie on it.
 class PictureBox : public QWidget {
     Q_OBJECT
@@ -10,6 +12,9 @@ public:
     explicit PictureBox(QWidget* parent = nullptr);
     void setPicture(const QImage& picture);
     const QImage& picture() const { return picture_; }
+    // Paints the area of the box given in its own coordinates: for the box itself, and for a control on it
+    // that paints its own patch of the box.
+    void paintBox(QPainter& painter, const QRect& area) const;
 
 signals:
     void mouseMoved(Qt::MouseButtons buttons, QPointF position);

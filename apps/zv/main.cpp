@@ -12,11 +12,13 @@
 #include "platform/qt_translation.h"
 #include "platform/runtime_folder.h"
 #include "platform/single_instance.h"
+#include "platform/window_updates.h"
 
 #include <QApplication>
 #include <QStyleFactory>
 
 int main(int argc, char** argv) {
+    preferUpdatesWithoutSharedMemory();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zv"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));

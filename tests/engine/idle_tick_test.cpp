@@ -1,5 +1,5 @@
 // While nothing is due the ticks leave the window alone: the scheduler repaints nothing, and the status
-// tick repaints only what changes on screen (the marquee's letters and the clock).
+// tick repaints only what changes on screen (the marquee's letters and the clock), nothing beneath them.
 #include "tests/engine/scheduler_fixture.h"
 
 #include <QCoreApplication>
@@ -50,14 +50,35 @@ TEST(IdleTicks, RepaintOnlyWhatChangesOnScreen) {
         f.w().Timer2_Timer();
         QCoreApplication::processEvents();
     }
-    // What lies beneath a repainted label is painted with it: the picture, the clock's panel, the window.
+    // The letters and the clock paint their own background: the picture, the clock's panel and the
+    // window beneath them are not drawn again.
     const QSet<QString> allowed = {"Label4_0", "Label4_1", "Label4_2", "Label4_3", "Label4_4",
-                                   "Label4_5", "Label4_6", "Label4_7", "Label4_8", "Text11",
-                                   "Shape1",   "Picture4", "Form1"};
+                                   "Label4_5", "Label4_6", "Label4_7", "Label4_8", "Text11"};
     EXPECT_TRUE(counter.painted.contains("Text11"));
     EXPECT_TRUE(counter.painted.contains("Label4_3"));
     EXPECT_TRUE(counter.painted.subtract(allowed).isEmpty())
         << counter.painted.values().join(' ').toStdString();
+    qApp->removeEventFilter(&counter);
+}
+
+TEST(IdleTicks, WhileASoundPlaysTheProgressBarAloneRepaints) {
+    F f;
+    f.addSound("song.mp3", 120);
+    f.writeToday({F::row("1", "11:00:01", "song.mp3", "0")});
+    f.loadAt(QTime(11, 0));
+    f.w().show();
+    f.runFor(2);
+    ASSERT_EQ(f.started(), QStringList{"song.mp3"});
+    QCoreApplication::processEvents();
+    PaintCounter counter;
+    qApp->installEventFilter(&counter);
+    for (int i = 0; i < 100; ++i) {
+        f.step();
+        QCoreApplication::processEvents();
+    }
+    // The fill grows over ten seconds of a two-minute sound; the picture and window beneath stay.
+    EXPECT_GT(counter.paints, 0);
+    EXPECT_EQ(counter.painted.values().join(' ').toStdString(), "Picture1");
     qApp->removeEventFilter(&counter);
 }
 

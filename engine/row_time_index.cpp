@@ -1,0 +1,20 @@
+#include "engine/row_time_index.h"
+
+#include "engine/next_item.h"
+
+int RowTimeIndex::firstRowAt(const Timetable& table, int rowCount, std::int32_t nowSeconds) {
+    const std::int32_t minuteStart = nowSeconds - nowSeconds % 60;
+    for (int i = 1; i <= rowCount && i <= kMaxTimetableRows; ++i) {
+        const QString& text = table.at(i, kColStart);
+        Entry& e = rows_[i];
+        if (e.text != text) {
+            e.text = text;
+            e.start = startSecondOf(text);
+            e.withSeconds = timeHasSeconds(text);
+        }
+        if (e.start && *e.start == (e.withSeconds ? nowSeconds : minuteStart)) {
+            return i;
+        }
+    }
+    return 0;
+}
