@@ -36,6 +36,22 @@ struct CStrings {
     std::vector<char*> pointers;
 };
 
+// The CPU time of the process's live threads in seconds, or -1. The scheduler counts it exactly;
+// /proc/<pid>/stat counts in ticks of 10 ms, and an idle program uses a few of those in half a minute.
+double liveThreadsCpuSeconds(qint64 pid) {
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
+    double nanoseconds = 0;
+    bool any = false;
+    for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile schedstat(tasks + QLatin1Char('/') + task + QStringLiteral("/schedstat"));
+        if (schedstat.open(QIODevice::ReadOnly)) {
+            nanoseconds += schedstat.readAll().split(' ').value(0).toDouble();
+            any = true;
+        }
+    }
+    return any ? nanoseconds / 1e9 : -1;
+}
+
 } // namespace
 
 ProcessSample sampleProcess(qint64 pid) {
@@ -48,6 +64,10 @@ ProcessSample sampleProcess(qint64 pid) {
         if (f.size() > 13) {
             s.cpuSeconds = (f[11].toDouble() + f[12].toDouble()) / static_cast<double>(sysconf(_SC_CLK_TCK));
         }
+    }
+    // Threads that ended are left out of the exact count; the measured stretches keep their threads.
+    if (const double exact = liveThreadsCpuSeconds(pid); exact >= 0) {
+        s.cpuSeconds = exact;
     }
     s.rssKib = processStatusKib(pid, "VmRSS:");
     s.peakKib = processStatusKib(pid, "VmHWM:");
