@@ -2,6 +2,7 @@
 
 #include "common/timetable.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -76,6 +77,7 @@ struct StatusState {
     int marqueePhase = 0;
     QString nowHourMinute;
     QString nowHourMinuteSecond;
+    QDate captionDate; // the day that the date label shows
     // 0 while a clickable label shows its hover colour; the next mouse move over the background puts the
     // colours back and sets it to -1.
     int labelsRestored = 0;

@@ -15,9 +15,14 @@ namespace {
 
 // The clock in the system's own time format, with seconds but without a time zone.
 QString clockText(const QTime& time) {
-    QString format = QLocale::system().timeFormat(QLocale::LongFormat);
-    format.remove(QLatin1Char('t'));
-    return QLocale::system().toString(time, format.trimmed());
+    // The system's locale is read once: it is asked for twice a second all day.
+    static const QLocale locale = QLocale::system();
+    static const QString format = [] {
+        QString f = locale.timeFormat(QLocale::LongFormat);
+        f.remove(QLatin1Char('t'));
+        return f.trimmed();
+    }();
+    return locale.toString(time, format);
 }
 
 void setTextIfChanged(QWidget* widget, const QString& text) {
@@ -45,7 +50,11 @@ void Form1::Timer2_Timer() {
         applyUnlock();
     }
 
-    setTextIfChanged(ui.Label7, dateCaption());
+    // The date's caption is made again only when the day has changed.
+    if (now.date() != status.captionDate) {
+        status.captionDate = now.date();
+        setTextIfChanged(ui.Label7, dateCaption());
+    }
     setTextIfChanged(ui.Text11, clockText(now.time()));
     stepMarquee();
 

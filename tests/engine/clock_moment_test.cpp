@@ -66,6 +66,9 @@ TEST(ClockMoment, TheStatusTickShowsAndJudgesOneMoment) {
     EXPECT_EQ(w.ui.Label7->text(), QString::fromUtf8("2026年3月9日 星期一"));
     EXPECT_EQ(w.status.nowHourMinuteSecond, "23:59:59");
     EXPECT_TRUE(w.ui.Text11->text().contains("59:59")) << w.ui.Text11->text().toStdString();
+    // The next tick is on the new day: the date follows it.
+    w.Timer2_Timer();
+    EXPECT_EQ(w.ui.Label7->text(), QString::fromUtf8("2026年3月10日 星期二"));
 }
 
 TEST(ClockMoment, EveryTickReadsTheClockOnce) {
