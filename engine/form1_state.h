@@ -77,7 +77,8 @@ struct StatusState {
     int marqueePhase = 0;
     QString nowHourMinute;
     QString nowHourMinuteSecond;
-    QDate captionDate; // the day that the date label shows
+    QDate captionDate;    // the day that the date label shows
+    int clockSecond = -1; // the second of the day that the clock shows
     // 0 while a clickable label shows its hover colour; the next mouse move over the background puts the
     // colours back and sets it to -1.
     int labelsRestored = 0;

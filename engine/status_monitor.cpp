@@ -55,7 +55,11 @@ void Form1::Timer2_Timer() {
         status.captionDate = now.date();
         setTextIfChanged(ui.Label7, dateCaption());
     }
-    setTextIfChanged(ui.Text11, clockText(now.time()));
+    // Two heartbeats fall in each second; the second one has nothing new to show.
+    if (const int second = now.time().msecsSinceStartOfDay() / 1000; second != status.clockSecond) {
+        status.clockSecond = second;
+        setTextIfChanged(ui.Text11, clockText(now.time()));
+    }
     stepMarquee();
 
     if (tables.editDay == todayNumber && grid.dataModified && !grid.highlightCleared) {
