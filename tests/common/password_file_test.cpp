@@ -1,16 +1,13 @@
 #include "common/password_file.h"
 #include "common/password_record.h"
 #include "tests/fixtures/temp_folder.h"
+#include "tests/fixtures/text.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 namespace {
-
-QString u8(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 unsigned modeOf(const QString& path) {
     struct stat st {};

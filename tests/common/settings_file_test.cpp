@@ -1,13 +1,10 @@
 #include "common/settings_file.h"
 #include "tests/fixtures/temp_folder.h"
+#include "tests/fixtures/text.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QString u8(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 const QByteArray kFolders = "\"/etc/belvora\",\"/home/u/Desktop\",\"/home/u/menu\",\"/home/u/programs\"";
 

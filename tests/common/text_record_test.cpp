@@ -1,14 +1,11 @@
 #include "common/gbk.h"
 #include "common/text_record.h"
 #include "tests/fixtures/temp_folder.h"
+#include "tests/fixtures/text.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QString u8(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 TEST(TextRecordWriter, WritesQuotedTextsBareNumbersAndCrLf) {
     TextRecordWriter w;

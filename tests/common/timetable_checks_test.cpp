@@ -1,12 +1,9 @@
 #include "common/timetable_checks.h"
+#include "tests/fixtures/text.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QString u8(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 TEST(StartTime, OnlyTheColonPlacesAndTheClocksRangesAreTested) {
     struct Case {

@@ -1,13 +1,10 @@
 #include "common/timetable_file.h"
 #include "tests/fixtures/temp_folder.h"
+#include "tests/fixtures/text.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QString u8(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 TEST(TimetableFile, PathNamesWeekdayAndSet) {
     EXPECT_EQ(timetableFilePath("/opt/zv", 2, 0), "/opt/zv/table/zvfil20.txt");

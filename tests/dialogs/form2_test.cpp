@@ -3,6 +3,7 @@
 #include "common/password_record.h"
 #include "dialogs/form2.h"
 #include "tests/fixtures/form_fixture.h"
+#include "tests/fixtures/text.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -17,10 +18,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString u8(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 const char* const kMaster = "Test-Master-7";
 

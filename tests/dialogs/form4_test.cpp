@@ -3,6 +3,7 @@
 #include "dialogs/form4.h"
 #include "platform/scale.h"
 #include "tests/fixtures/form_fixture.h"
+#include "tests/fixtures/text.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -17,10 +18,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString u8(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 // The stamps and fields of 13 December 2026, 8:00 to 12:00, as the mute file holds them.
 const QByteArray kDecemberLine = "1065420480,1065420720,2026,12,13,8,0,2026,12,13,12,0\r\n";

@@ -3,6 +3,7 @@
 #include "dialogs/form5.h"
 #include "platform/fake_drive_types.h"
 #include "tests/dialogs/dialog_fixture.h"
+#include "tests/fixtures/text.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,10 +16,6 @@
 #include <atomic>
 
 namespace {
-
-QString u8(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 struct Form5Fixture : DialogFixture {
     FakeFolderPicker picker;

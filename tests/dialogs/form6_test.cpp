@@ -3,6 +3,7 @@
 #include "installer/shell_links.h"
 #include "platform/autostart_entry.h"
 #include "tests/dialogs/dialog_fixture.h"
+#include "tests/fixtures/text.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,10 +12,6 @@
 #include <unistd.h>
 
 namespace {
-
-QString u8(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 struct Form6Fixture : DialogFixture {
     TempFolder config;

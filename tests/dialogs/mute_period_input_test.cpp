@@ -1,13 +1,10 @@
 #include "dialogs/mute_period_input.h"
+#include "tests/fixtures/text.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {
-
-QString u8(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 // 13 December 2026, 8:00 to 12:00, with one box changed.
 PeriodBoxes sound(int box = -1, const char* text = "") {

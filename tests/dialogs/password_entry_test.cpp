@@ -5,6 +5,7 @@
 #include "common/shared_settings.h"
 #include "dialogs/password_entry.h"
 #include "tests/fixtures/temp_folder.h"
+#include "tests/fixtures/text.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -12,10 +13,6 @@
 #include <vector>
 
 namespace {
-
-QString u8(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 // A master password of the tests' own; the program's is known only by its verifier.
 const char* const kMaster = "Test-Master-7";

@@ -12,6 +12,7 @@
 #include "platform/process_launcher.h"
 #include "tests/e2e/sound_servers.h"
 #include "tests/fixtures/temp_folder.h"
+#include "tests/fixtures/text.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -27,10 +28,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString u8(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 QString xError; // why the private X server is not there, if it is not
 

@@ -8,6 +8,7 @@
 #include "platform/file_list_box.h"
 #include "tests/e2e/program_folder.h"
 #include "tests/e2e/sound_servers.h"
+#include "tests/fixtures/text.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -17,10 +18,6 @@
 #include <iostream>
 
 namespace {
-
-QString u8(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 // Runs xdotool against the display and returns what it printed.
 QString xdotool(const QString& display, const QStringList& args) {

@@ -5,6 +5,7 @@
 #include "tests/e2e/program_folder.h"
 #include "tests/e2e/sound_servers.h"
 #include "tests/e2e/x_desktop.h"
+#include "tests/fixtures/text.h"
 
 #include <QDate>
 #include <QElapsedTimer>
@@ -15,10 +16,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-QString u8(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 // Points of the main window's client area, from its own scale of 8752 x 8640 units over 712 x 502 pixels.
 QPoint unitsToPixels(double x, double y) {

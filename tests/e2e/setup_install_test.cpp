@@ -15,6 +15,7 @@
 #include "platform/media_components.h"
 #include "platform/runtime_folder.h"
 #include "platform/single_instance.h"
+#include "tests/fixtures/text.h"
 
 #include <QApplication>
 #include <QDir>
@@ -37,10 +38,6 @@
 namespace {
 
 const QString kPackage = QStringLiteral(PACKAGE_DIR);
-
-QString u8(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 QByteArray readAll(const QString& path) {
     QFile f(path);

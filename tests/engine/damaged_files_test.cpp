@@ -3,6 +3,7 @@
 // interrupted writes are removed.
 #include "engine/palette.h"
 #include "tests/engine/scheduler_fixture.h"
+#include "tests/fixtures/text.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -13,10 +14,6 @@
 namespace {
 
 using F = SchedulerFixture;
-
-QString u8(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 void makeFifo(const QString& path) {
     ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);

@@ -3,6 +3,7 @@
 #include "platform/persistent_picture.h"
 #include "platform/picture_box.h"
 #include "tests/fixtures/form_fixture.h"
+#include "tests/fixtures/text.h"
 
 #include <QDir>
 #include <QLabel>
@@ -12,10 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString u8(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 TEST(FormLoad, FreshInstallationShowsAnEmptyGridReadyForInput) {
     FormFixture f;

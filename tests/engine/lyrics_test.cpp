@@ -1,16 +1,13 @@
 // Reading lyrics files into the lyric table, and the title they give at a position.
 #include "engine/lyrics.h"
 #include "tests/fixtures/temp_folder.h"
+#include "tests/fixtures/text.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 namespace {
-
-QString u8(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 // "time text" per line, for readable comparisons.
 QStringList linesOf(const LyricTable& t) {

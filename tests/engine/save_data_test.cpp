@@ -1,15 +1,12 @@
 #include "engine/copy_offer.h"
 #include "tests/fixtures/form_fixture.h"
+#include "tests/fixtures/text.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
-
-QString u8(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 const QString kSaved = QString::fromUtf8("数据成功保存！");
 

@@ -1,15 +1,12 @@
 // The status line never runs under "后台运行" on its right.
 #include "platform/elided_label.h"
 #include "tests/fixtures/form_fixture.h"
+#include "tests/fixtures/text.h"
 
 #include <QLabel>
 #include <gtest/gtest.h>
 
 namespace {
-
-QString u8(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 TEST(StatusLine, ALongLineEndsInAnEllipsisBeforeTheBackgroundLabelAndShowsWholeInItsTooltip) {
     FormFixture f;

@@ -1,5 +1,6 @@
 #include "engine/palette.h"
 #include "tests/fixtures/form_fixture.h"
+#include "tests/fixtures/text.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -7,10 +8,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString u8(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 TEST(LoadTodayTimetable, TakesTodaysFileAndPutsTheMusicFolderInEveryRow) {
     FormFixture f;

@@ -1,6 +1,7 @@
 // The transport buttons and the lyrics in the title, on the real window with a fake player and clock.
 #include "platform/file_list_box.h"
 #include "tests/engine/scheduler_fixture.h"
+#include "tests/fixtures/text.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -8,10 +9,6 @@
 namespace {
 
 using F = SchedulerFixture;
-
-QString u8(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 // Selects these entries of the music file list (read afresh), the last one named getting the focus.
 void select(F& f, const QStringList& names) {

@@ -1,6 +1,7 @@
 #include "installer/shell_links.h"
 #include "platform/desktop_entry.h"
 #include "tests/fixtures/temp_folder.h"
+#include "tests/fixtures/text.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -9,10 +10,6 @@
 using namespace setup;
 
 namespace {
-
-QString u8(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 TEST(DesktopEntry, ExecArgumentsAreQuotedAndEscaped) {
     struct Case {

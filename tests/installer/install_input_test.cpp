@@ -1,5 +1,6 @@
 #include "installer/install_input.h"
 #include "tests/fixtures/temp_folder.h"
+#include "tests/fixtures/text.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,10 +12,6 @@
 using namespace setup;
 
 namespace {
-
-QString u8(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 TEST(UnitName, ChecksEmptyShortAndUnstorableNames) {
     struct Case {

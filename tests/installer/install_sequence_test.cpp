@@ -1,5 +1,6 @@
 #include "common/gbk.h"
 #include "installer/installer_picture.h"
+#include "tests/fixtures/text.h"
 #include "tests/installer/setup_fixture.h"
 
 #include <QDir>
@@ -13,10 +14,6 @@
 using namespace setup;
 
 namespace {
-
-QString u8(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 QColor textColour(const QWidget* w) {
     return w->palette().color(QPalette::WindowText);

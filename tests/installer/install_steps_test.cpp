@@ -2,6 +2,7 @@
 #include "installer/fake_shell_links.h"
 #include "installer/install_steps.h"
 #include "tests/fixtures/temp_folder.h"
+#include "tests/fixtures/text.h"
 #include "tests/installer/setup_fixture.h"
 
 #include <QDir>
@@ -12,10 +13,6 @@
 using namespace setup;
 
 namespace {
-
-QString u8(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 QByteArray templateOf(int rows) {
     QString text = u8("\"作息时间表模板\"\r\n");

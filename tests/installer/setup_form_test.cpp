@@ -1,6 +1,7 @@
 #include "installer/installer_picture.h"
 #include "installer/setup_main.h"
 #include "platform/single_instance.h"
+#include "tests/fixtures/text.h"
 #include "tests/installer/setup_fixture.h"
 
 #include <QApplication>
@@ -19,10 +20,6 @@
 using namespace setup;
 
 namespace {
-
-QString u8(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 QColor textColour(const QWidget* w) {
     return w->palette().color(QPalette::WindowText);

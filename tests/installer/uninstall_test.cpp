@@ -2,6 +2,7 @@
 #include "platform/desktop_entry.h"
 #include "platform/fake_messages.h"
 #include "tests/fixtures/temp_folder.h"
+#include "tests/fixtures/text.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,10 +12,6 @@
 using namespace setup;
 
 namespace {
-
-QString u8(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 // An installation with its links, as the installer leaves it, plus a file of the user's own.
 struct Installed {

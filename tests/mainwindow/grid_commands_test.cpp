@@ -1,14 +1,11 @@
 #include "engine/palette.h"
+#include "tests/fixtures/text.h"
 #include "tests/mainwindow/main_window_fixture.h"
 
 #include <QPushButton>
 #include <QScrollBar>
 
 namespace {
-
-QString u8(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 QStringList names(int from, int to) {
     QStringList n;

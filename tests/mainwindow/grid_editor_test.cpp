@@ -1,5 +1,6 @@
 #include "common/timetable_file.h"
 #include "engine/palette.h"
+#include "tests/fixtures/text.h"
 #include "tests/mainwindow/main_window_fixture.h"
 
 #include <QClipboard>
@@ -10,10 +11,6 @@
 #include <functional>
 
 namespace {
-
-QString u8(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 // Shows another weekday than today (Monday) in the grid: Wednesday's table of set 0.
 void showWednesday(MainWindowFixture& f) {

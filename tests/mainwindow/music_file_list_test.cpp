@@ -1,11 +1,8 @@
 // The music file list, its browse button and its menu, on the shown window with the mouse.
+#include "tests/fixtures/text.h"
 #include "tests/mainwindow/music_list_fixture.h"
 
 namespace {
-
-QString u8(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 TEST(MusicList, ShowsTheMediaFilesOfAnyLetterCase) {
     ListFixture f;

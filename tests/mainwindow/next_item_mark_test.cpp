@@ -1,14 +1,11 @@
 // The yellow mark of today's next item, while the grid commands, a save and the weekday choice move the grid.
 #include "engine/palette.h"
+#include "tests/fixtures/text.h"
 #include "tests/mainwindow/main_window_fixture.h"
 
 #include <QLabel>
 
 namespace {
-
-QString u8(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 // The names shown in the marked name boxes.
 QStringList markedNames(MainWindowFixture& f) {

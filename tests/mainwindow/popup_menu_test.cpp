@@ -3,15 +3,12 @@
 #include "engine/palette.h"
 #include "mainwindow/popup_menu.h"
 #include "platform/scale.h"
+#include "tests/fixtures/text.h"
 #include "tests/mainwindow/music_list_fixture.h"
 
 #include <QFile>
 
 namespace {
-
-QString u8(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 const Scale kScale(kClientPixelsWide, kClientPixelsHigh);
 

@@ -1,5 +1,6 @@
 #include "common/settings_file.h"
 #include "engine/palette.h"
+#include "tests/fixtures/text.h"
 #include "tests/mainwindow/main_window_fixture.h"
 
 #include <QFile>
@@ -7,10 +8,6 @@
 #include <QScrollBar>
 
 namespace {
-
-QString u8(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 // Every weekday of sets 0 and 1 has a table, so no save here makes a copy offer: set 0 has (weekday) rows
 // "第1节".., set 1 has 20 rows.

@@ -1,5 +1,6 @@
 // Copy and paste of timetables over the grid, on the real main window.
 #include "engine/palette.h"
+#include "tests/fixtures/text.h"
 #include "tests/mainwindow/main_window_fixture.h"
 
 #include <QFileInfo>
@@ -7,10 +8,6 @@
 #include <QLocale>
 
 namespace {
-
-QString u8(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 constexpr int kMonday = 2; // today in the fixture
 constexpr int kTuesday = 3;

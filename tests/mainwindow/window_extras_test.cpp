@@ -2,6 +2,7 @@
 #include "dialogs/form5.h"
 #include "dialogs/form6.h"
 #include "engine/palette.h"
+#include "tests/fixtures/text.h"
 #include "tests/mainwindow/extras_fixture.h"
 
 #include <QLabel>
@@ -9,10 +10,6 @@
 #include <QPushButton>
 
 namespace {
-
-QString u8(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 TEST(WindowExtras, TheLoopLabelTogglesItsCaptionAndColourAndKeepsItsRightEdge) {
     ExtrasFixture f;

@@ -1,5 +1,6 @@
 // The real message boxes: a question is answered only by its buttons.
 #include "platform/messages.h"
+#include "tests/fixtures/text.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -13,10 +14,6 @@
 #include <string>
 
 namespace {
-
-QString u8(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 // Runs action on the message box once it is open.
 void onceOpen(const std::function<void(QMessageBox&)>& action) {

@@ -2,6 +2,7 @@
 // program of its own: the translation stays installed for the rest of the process.
 #include "dialogs/folder_picker.h"
 #include "platform/qt_translation.h"
+#include "tests/fixtures/text.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -15,10 +16,6 @@
 #include <memory>
 
 namespace {
-
-QString u8(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 // A caption without its accelerator "(&X)" and shortcut, so that what is left must be Chinese.
 QString bareCaption(QString caption) {
