@@ -97,19 +97,26 @@ void measureIdle(BenchContext& ctx) {
     writeToneFile(f.path + QStringLiteral("/music/bell.wav"), 1.0);
     auto zv = startProgram(f.path + QStringLiteral("/zv"), {}, f.env);
     auto minimal = startProgram(ctx.minimalWindow, {}, f.env);
+    // The same window showing a clock and a changing letter: what the repainting alone costs here.
+    auto withClock = startProgram(ctx.minimalWindow, {QStringLiteral("--clock")}, f.env);
     waitUntil(wallSeconds() + 4);
     const double t0 = wallSeconds();
     const ProcessSample z0 = sampleProcess(zv->processId());
     const ProcessSample m0 = sampleProcess(minimal->processId());
+    const ProcessSample c0 = sampleProcess(withClock->processId());
     waitUntil(t0 + kIdleSeconds);
     const double seconds = wallSeconds() - t0;
     const ProcessSample z1 = sampleProcess(zv->processId());
     const ProcessSample m1 = sampleProcess(minimal->processId());
+    const ProcessSample c1 = sampleProcess(withClock->processId());
     printSideBySide("idle CPU, a full timetable (150 rows)", cpuPercent(z0, z1, seconds), "minimal window",
                     cpuPercent(m0, m1, seconds), "%");
+    printSideBySide("idle CPU, beside a window with a clock", cpuPercent(z0, z1, seconds), "minimal + clock",
+                    cpuPercent(c0, c1, seconds), "%");
     printSideBySide("resident memory while idle", mib(z1.rssKib), "minimal window", mib(m1.rssKib), "MiB");
     end(*zv);
     end(*minimal);
+    end(*withClock);
 }
 
 void measurePlaying(BenchContext& ctx, const QString& format) {

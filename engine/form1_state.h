@@ -108,6 +108,10 @@ struct BarsState {
     double volumePos = 0;
     bool progressDragging = false;
     bool redrawBars = false;
+    // What the player's progress last drew: the fill's end column (-1 for no fill) and the bar's
+    // drawing count just after it.
+    int drawnProgressColumn = -1;
+    quint64 drawnProgressAt = 0;
 };
 
 // What the open-file dialog starts with.

@@ -43,7 +43,15 @@ void Form1::drawProgressFromPlayer() {
         return;
     }
     bars.progressPos = progressForPosition(player.currentPosition(), player.duration(), bars.progressLen);
+    // A song moves the fill a pixel every few seconds: a tick that would draw what the bar shows
+    // already draws nothing, unless something else has drawn on the bar since.
+    const int column = bars.progressPos > 0 ? PersistentPicture::pixelColumn(bars.progressPos) : -1;
+    if (column == bars.drawnProgressColumn && ui.Picture1->drawings() == bars.drawnProgressAt) {
+        return;
+    }
     DrawProgress(false);
+    bars.drawnProgressColumn = column;
+    bars.drawnProgressAt = ui.Picture1->drawings();
 }
 
 void Form1::PlaylistStep() {

@@ -23,9 +23,13 @@ void PersistentPicture::clearImage() {
     noteChange(image_.rect());
 }
 
+int PersistentPicture::pixelColumn(double twips) {
+    return static_cast<int>(std::floor(twipsToPixels(twips)));
+}
+
 namespace {
 int px(double twips) {
-    return static_cast<int>(std::floor(twipsToPixels(twips)));
+    return PersistentPicture::pixelColumn(twips);
 }
 } // namespace
 
@@ -54,6 +58,7 @@ void PersistentPicture::noteChange(const QRect& area) {
     // its line and box overlap by a pixel. What is shown is compared once the drawing of the
     // moment is done: a repaint only where the result differs keeps a long sound from costing a
     // screen update ten times a second.
+    ++drawings_;
     pending_ |= area;
     if (!showQueued_) {
         showQueued_ = true;
@@ -108,6 +113,7 @@ void PersistentPicture::fitImage() {
     p.drawImage(0, 0, image_);
     p.end();
     image_ = grown;
+    ++drawings_;
 }
 
 void PersistentPicture::mouseMoveEvent(QMouseEvent* event) {

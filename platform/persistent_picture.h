@@ -25,6 +25,10 @@ public:
                      double sw, double sh);
 
     const QImage& image() const { return image_; }
+    // Counts every drawing into the image, so that a caller can tell that nobody drew since its own.
+    quint64 drawings() const { return drawings_; }
+    // The pixel column that a position in twips falls in.
+    static int pixelColumn(double twips);
     // The width of the drawing area in twips.
     double scaleWidth() const;
 
@@ -51,5 +55,6 @@ private:
     QImage shown_;  // the image as last given to the screen
     QRect pending_; // drawn into since then
     bool showQueued_ = false;
+    quint64 drawings_ = 0;
     QColor back_ = Qt::white;
 };

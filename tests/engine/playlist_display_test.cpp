@@ -137,6 +137,37 @@ TEST(ProgressDisplay, FollowsThePlayerUnlessPausedOrDragged) {
     EXPECT_EQ(w.bars.progressPos, 10);
 }
 
+// A long song moves the fill a pixel every few ticks; the ticks between draw nothing. Whatever else draws
+// on the bar (a reset to the empty bar, here) makes the next tick draw the fill again.
+TEST(ProgressDisplay, DrawsOnlyWhenTheFillMoves) {
+    F f;
+    f.loadAt(QTime(9, 0));
+    Form1& w = f.w();
+    f.addSound("song.mp3", 3600);
+    f.player.setURL(f.music("song.mp3"));
+    f.player.play();
+    f.runFor(60);
+    PersistentPicture* bar = w.ui.Picture1;
+    int ticksDrawn = 0;
+    int columnsMoved = 0;
+    for (int i = 0; i < 300; ++i) {
+        const int columnBefore = PersistentPicture::pixelColumn(w.bars.progressPos);
+        const quint64 before = bar->drawings();
+        f.step();
+        ticksDrawn += bar->drawings() != before ? 1 : 0;
+        columnsMoved += PersistentPicture::pixelColumn(w.bars.progressPos) != columnBefore ? 1 : 0;
+    }
+    ASSERT_GT(columnsMoved, 0);
+    EXPECT_EQ(ticksDrawn, columnsMoved);
+
+    const QImage filled = bar->image();
+    w.ResetProgress();
+    ASSERT_NE(bar->image(), filled);
+    f.step();
+    const int end = PersistentPicture::pixelColumn(w.bars.progressPos);
+    EXPECT_EQ(bar->image().pixelColor(end / 2, 50 / 15), QColor(0, 255, 0));
+}
+
 TEST(ProgressDisplay, AVideoHidesTheClockUntilThePlayerStops) {
     F f;
     f.loadAt(QTime(9, 0));

@@ -7,7 +7,10 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <functional>
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -56,6 +59,55 @@ TEST(BackdropLabel, LooksLikeALabelOnThePicture) {
     }
     QApplication::processEvents();
     EXPECT_EQ(backdrop.box.grab().toImage(), plain.box.grab().toImage());
+}
+
+// The label keeps its earlier looks as pictures; a kept look must never stand in for a changed one: a colour
+// it had before, a new text, another skin under it, a move.
+TEST(BackdropLabel, KeptLooksFollowEveryChange) {
+    Box plain(false);
+    Box backdrop(true);
+    QImage otherSkin = gradient().mirrored(true, false);
+    const std::vector<std::pair<const char*, std::function<void(Box&)>>> steps = {
+        {"red", [](Box& b) { setColour(b.label, Qt::red); }},
+        {"yellow again", [](Box& b) { setColour(b.label, Qt::yellow); }},
+        {"red again", [](Box& b) { setColour(b.label, Qt::red); }},
+        {"new text", [](Box& b) { b.label->setText(QString::fromUtf8("枫")); }},
+        {"another skin", [&](Box& b) { b.box.setPicture(otherSkin); }},
+        {"moved", [](Box& b) { b.label->move(40, 10); }},
+        {"first skin again", [](Box& b) { b.box.setPicture(gradient()); }},
+        {"box colour",
+         [](Box& b) {
+             QPalette p = b.box.palette();
+             p.setColor(QPalette::Window, Qt::darkGreen);
+             b.box.setPalette(p);
+         }},
+        {"larger font",
+         [](Box& b) {
+             QFont f = b.label->font();
+             f.setPointSize(f.pointSize() + 3);
+             b.label->setFont(f);
+         }},
+    };
+    for (const auto& [what, change] : steps) {
+        change(plain);
+        change(backdrop);
+        QApplication::processEvents();
+        EXPECT_EQ(backdrop.box.grab().toImage(), plain.box.grab().toImage()) << what;
+    }
+}
+
+// A marquee letter goes round a few colours all day: the looks it keeps stay few.
+TEST(BackdropLabel, KeepsOnlyAFewLooks) {
+    Box backdrop(true);
+    auto* label = static_cast<BackdropLabel*>(backdrop.label);
+    for (int round = 0; round < 3; ++round) {
+        for (int hue = 0; hue < 300; hue += 10) {
+            setColour(label, QColor::fromHsv(hue, 255, 255));
+            label->repaint();
+        }
+    }
+    EXPECT_LE(label->keptLooks(), BackdropLabel::kMaxLooks);
+    EXPECT_GE(label->keptLooks(), 1U);
 }
 
 } // namespace
