@@ -95,6 +95,8 @@ public:
     // Marks the grid row that shows today's next item; leaves the colours alone while the grid shows
     // another weekday or unsaved edits.
     void paintNextItemMark();
+    // The grid line (1 to 10) that shows today's next item, 0 when none does.
+    int markedGridLine() const;
     // Points the scheduler at the next item by the clock. A resync keeps the grid where it is and keeps the
     // modified mark, so edits shown in the grid are not lost.
     void PrepareNextItem(bool resync = false);

@@ -62,24 +62,29 @@ TEST(IdleTicks, RepaintOnlyWhatChangesOnScreen) {
 }
 
 TEST(IdleTicks, WhileASoundPlaysTheProgressBarAloneRepaints) {
-    F f;
-    f.addSound("song.mp3", 120);
-    f.writeToday({F::row("1", "11:00:01", "song.mp3", "0")});
-    f.loadAt(QTime(11, 0));
-    f.w().show();
-    f.runFor(2);
-    ASSERT_EQ(f.started(), QStringList{"song.mp3"});
-    QCoreApplication::processEvents();
-    PaintCounter counter;
-    qApp->installEventFilter(&counter);
-    for (int i = 0; i < 100; ++i) {
-        f.step();
+    // Played once to its end, and played for a duration: the grid follows the schedule at every tick of
+    // the second, and its next-item mark must not repaint each time.
+    for (const char* duration : {"0", "60"}) {
+        SCOPED_TRACE(duration);
+        F f;
+        f.addSound("song.mp3", 120);
+        f.writeToday({F::row("1", "11:00:01", "song.mp3", duration)});
+        f.loadAt(QTime(11, 0));
+        f.w().show();
+        f.runFor(2);
+        ASSERT_EQ(f.started(), QStringList{"song.mp3"});
         QCoreApplication::processEvents();
+        PaintCounter counter;
+        qApp->installEventFilter(&counter);
+        for (int i = 0; i < 100; ++i) {
+            f.step();
+            QCoreApplication::processEvents();
+        }
+        // The fill grows over ten seconds of a two-minute sound; the picture and window beneath stay.
+        EXPECT_GT(counter.paints, 0);
+        EXPECT_EQ(counter.painted.values().join(' ').toStdString(), "Picture1");
+        qApp->removeEventFilter(&counter);
     }
-    // The fill grows over ten seconds of a two-minute sound; the picture and window beneath stay.
-    EXPECT_GT(counter.paints, 0);
-    EXPECT_EQ(counter.painted.values().join(' ').toStdString(), "Picture1");
-    qApp->removeEventFilter(&counter);
 }
 
 } // namespace
