@@ -19,6 +19,9 @@ constexpr double kIdleSeconds = 30;
 // A song's length is played, and a stretch from its middle measured: a bell's progress bar moves at
 // every tick, a song's only now and then.
 constexpr double kSongSeconds = 120;
+// The row plays for a duration, as most of a school's music rows do: the scheduler then watches its
+// time and the grid follows the schedule at every tick.
+constexpr int kRowSeconds = 100;
 constexpr double kPlaySeconds = 30;
 constexpr int kStarts = 5;
 constexpr int kDayBells = 150; // a timetable's most rows
@@ -124,8 +127,9 @@ void measurePlaying(BenchContext& ctx, const QString& format) {
     writeToneFile(wav, kSongSeconds);
     const double bell = std::ceil(wallSeconds() + 4);
     const QString name = QStringLiteral("long.") + format;
-    const Folder f = makeFolder(ctx, QStringLiteral("playing-") + format,
-                                {{QStringLiteral("0:00:01"), name, 0, 100}, {rowTime(bell), name, 0, 100}});
+    const Folder f =
+        makeFolder(ctx, QStringLiteral("playing-") + format,
+                   {{QStringLiteral("0:00:01"), name, 0, 100}, {rowTime(bell), name, kRowSeconds, 100}});
     const QString file = f.path + QStringLiteral("/music/") + name;
     if (format == QLatin1String("wav") ? !QFile::copy(wav, file) : !encodeMp3(wav, file)) {
         std::printf("  could not make %s\n", qPrintable(file));
