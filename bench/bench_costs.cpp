@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QThread>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -24,6 +25,9 @@ constexpr double kSongSeconds = 120;
 constexpr int kRowSeconds = 100;
 constexpr double kPlaySeconds = 30;
 constexpr int kStarts = 5;
+// CPU figures this small swing from one half minute to the next; each is the median of a few runs,
+// every run measuring zv and its peer side by side.
+constexpr int kCostRuns = 3;
 constexpr int kDayBells = 150; // a timetable's most rows
 
 // A program folder of its own for one part of the benchmark, with a private runtime folder.
@@ -98,64 +102,90 @@ void printSideBySide(const char* what, double zv, const char* peerName, double p
 void measureIdle(BenchContext& ctx) {
     const Folder f = makeFolder(ctx, QStringLiteral("idle"), fullDay(QStringLiteral("bell.wav")));
     writeToneFile(f.path + QStringLiteral("/music/bell.wav"), 1.0);
-    auto zv = startProgram(f.path + QStringLiteral("/zv"), {}, f.env);
-    auto minimal = startProgram(ctx.minimalWindow, {}, f.env);
-    // The same window showing a clock and a changing letter: what the repainting alone costs here.
-    auto withClock = startProgram(ctx.minimalWindow, {QStringLiteral("--clock")}, f.env);
-    waitUntil(wallSeconds() + 4);
-    const double t0 = wallSeconds();
-    const ProcessSample z0 = sampleProcess(zv->processId());
-    const ProcessSample m0 = sampleProcess(minimal->processId());
-    const ProcessSample c0 = sampleProcess(withClock->processId());
-    waitUntil(t0 + kIdleSeconds);
-    const double seconds = wallSeconds() - t0;
-    const ProcessSample z1 = sampleProcess(zv->processId());
-    const ProcessSample m1 = sampleProcess(minimal->processId());
-    const ProcessSample c1 = sampleProcess(withClock->processId());
-    printSideBySide("idle CPU, a full timetable (150 rows)", cpuPercent(z0, z1, seconds), "minimal window",
-                    cpuPercent(m0, m1, seconds), "%");
-    printSideBySide("idle CPU, beside a window with a clock", cpuPercent(z0, z1, seconds), "minimal + clock",
-                    cpuPercent(c0, c1, seconds), "%");
-    printSideBySide("resident memory while idle", mib(z1.rssKib), "minimal window", mib(m1.rssKib), "MiB");
-    end(*zv);
-    end(*minimal);
-    end(*withClock);
+    std::vector<double> zvCpu;
+    std::vector<double> minimalCpu;
+    std::vector<double> clockCpu;
+    ProcessSample zvLast;
+    ProcessSample minimalLast;
+    for (int run = 0; run < kCostRuns; ++run) {
+        auto zv = startProgram(f.path + QStringLiteral("/zv"), {}, f.env);
+        auto minimal = startProgram(ctx.minimalWindow, {}, f.env);
+        // The same window showing a clock and a changing letter: what the repainting alone costs here.
+        auto withClock = startProgram(ctx.minimalWindow, {QStringLiteral("--clock")}, f.env);
+        waitUntil(wallSeconds() + 4);
+        const double t0 = wallSeconds();
+        const ProcessSample z0 = sampleProcess(zv->processId());
+        const ProcessSample m0 = sampleProcess(minimal->processId());
+        const ProcessSample c0 = sampleProcess(withClock->processId());
+        waitUntil(t0 + kIdleSeconds);
+        const double seconds = wallSeconds() - t0;
+        zvLast = sampleProcess(zv->processId());
+        minimalLast = sampleProcess(minimal->processId());
+        const ProcessSample c1 = sampleProcess(withClock->processId());
+        zvCpu.push_back(cpuPercent(z0, zvLast, seconds));
+        minimalCpu.push_back(cpuPercent(m0, minimalLast, seconds));
+        clockCpu.push_back(cpuPercent(c0, c1, seconds));
+        end(*zv);
+        end(*minimal);
+        end(*withClock);
+        // A new start must not find the old copy's lock or close-request socket.
+        QDir(f.env.value(QStringLiteral("XDG_RUNTIME_DIR"))).removeRecursively();
+        QDir().mkpath(f.env.value(QStringLiteral("XDG_RUNTIME_DIR")));
+    }
+    const double zvMedian = figuresOf(zvCpu).median;
+    printSideBySide("idle CPU, a full timetable (150 rows)", zvMedian, "minimal window",
+                    figuresOf(minimalCpu).median, "%");
+    printSideBySide("idle CPU, beside a window with a clock", zvMedian, "minimal + clock",
+                    figuresOf(clockCpu).median, "%");
+    printSideBySide("resident memory while idle", mib(zvLast.rssKib), "minimal window",
+                    mib(minimalLast.rssKib), "MiB");
 }
 
 void measurePlaying(BenchContext& ctx, const QString& format) {
     const QString wav = ctx.work + QStringLiteral("/long.wav");
     writeToneFile(wav, kSongSeconds);
-    const double bell = std::ceil(wallSeconds() + 4);
-    const QString name = QStringLiteral("long.") + format;
-    const Folder f =
-        makeFolder(ctx, QStringLiteral("playing-") + format,
-                   {{QStringLiteral("0:00:01"), name, 0, 100}, {rowTime(bell), name, kRowSeconds, 100}});
-    const QString file = f.path + QStringLiteral("/music/") + name;
-    if (format == QLatin1String("wav") ? !QFile::copy(wav, file) : !encodeMp3(wav, file)) {
-        std::printf("  could not make %s\n", qPrintable(file));
-        return;
+    std::vector<double> zvCpu;
+    std::vector<double> gstCpu;
+    long zvPeak = 0;
+    long gstPeak = 0;
+    for (int run = 0; run < kCostRuns; ++run) {
+        const double bell = std::ceil(wallSeconds() + 4);
+        const QString name = QStringLiteral("long.") + format;
+        const Folder f =
+            makeFolder(ctx, QStringLiteral("playing-%1-%2").arg(format).arg(run),
+                       {{QStringLiteral("0:00:01"), name, 0, 100}, {rowTime(bell), name, kRowSeconds, 100}});
+        const QString file = f.path + QStringLiteral("/music/") + name;
+        if (format == QLatin1String("wav") ? !QFile::copy(wav, file) : !encodeMp3(wav, file)) {
+            std::printf("  could not make %s\n", qPrintable(file));
+            return;
+        }
+        auto zv = startProgram(f.path + QStringLiteral("/zv"), {}, f.env);
+        waitUntil(bell);
+        auto gst =
+            startProgram(QStringLiteral("gst-launch-1.0"),
+                         {QStringLiteral("-q"), QStringLiteral("playbin"),
+                          QStringLiteral("uri=") + QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded)},
+                         f.env);
+        waitUntil(bell + 5);
+        const double t0 = wallSeconds();
+        const ProcessSample z0 = sampleProcess(zv->processId());
+        const ProcessSample g0 = sampleProcess(gst->processId());
+        waitUntil(t0 + kPlaySeconds);
+        const double seconds = wallSeconds() - t0;
+        const ProcessSample z1 = sampleProcess(zv->processId());
+        const ProcessSample g1 = sampleProcess(gst->processId());
+        zvCpu.push_back(cpuPercent(z0, z1, seconds));
+        gstCpu.push_back(cpuPercent(g0, g1, seconds));
+        zvPeak = std::max(zvPeak, z1.peakKib);
+        gstPeak = std::max(gstPeak, g1.peakKib);
+        end(*zv);
+        end(*gst);
     }
-    auto zv = startProgram(f.path + QStringLiteral("/zv"), {}, f.env);
-    waitUntil(bell);
-    auto gst = startProgram(QStringLiteral("gst-launch-1.0"),
-                            {QStringLiteral("-q"), QStringLiteral("playbin"),
-                             QStringLiteral("uri=") + QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded)},
-                            f.env);
-    waitUntil(bell + 5);
-    const double t0 = wallSeconds();
-    const ProcessSample z0 = sampleProcess(zv->processId());
-    const ProcessSample g0 = sampleProcess(gst->processId());
-    waitUntil(t0 + kPlaySeconds);
-    const double seconds = wallSeconds() - t0;
-    const ProcessSample z1 = sampleProcess(zv->processId());
-    const ProcessSample g1 = sampleProcess(gst->processId());
     const QByteArray what = QStringLiteral("playing CPU, %1").arg(format).toUtf8();
-    printSideBySide(what.constData(), cpuPercent(z0, z1, seconds), "gst-launch-1.0",
-                    cpuPercent(g0, g1, seconds), "%");
+    printSideBySide(what.constData(), figuresOf(zvCpu).median, "gst-launch-1.0", figuresOf(gstCpu).median,
+                    "%");
     const QByteArray peak = QStringLiteral("peak memory, %1").arg(format).toUtf8();
-    printSideBySide(peak.constData(), mib(z1.peakKib), "gst-launch-1.0", mib(g1.peakKib), "MiB");
-    end(*zv);
-    end(*gst);
+    printSideBySide(peak.constData(), mib(zvPeak), "gst-launch-1.0", mib(gstPeak), "MiB");
 }
 
 void measureStart(BenchContext& ctx) {
