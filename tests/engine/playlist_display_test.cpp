@@ -107,14 +107,19 @@ TEST(ManualPlaylist, ItMovesOnWhileTodaysTableIsMissing) {
     EXPECT_EQ(f.started(), QStringList({"a.wav", "b.wav"}));
 }
 
-TEST(ProgressDisplay, FollowsThePlayerUnlessPausedOrDragged) {
-    F f;
+// A song of the given length started by hand at 9:00, and played for a while.
+Form1& playSong(F& f, int songSeconds, double playSeconds) {
     f.loadAt(QTime(9, 0));
-    Form1& w = f.w();
-    f.addSound("song.mp3", 10);
+    f.addSound("song.mp3", songSeconds);
     f.player.setURL(f.music("song.mp3"));
     f.player.play();
-    f.runFor(5);
+    f.runFor(playSeconds);
+    return f.w();
+}
+
+TEST(ProgressDisplay, FollowsThePlayerUnlessPausedOrDragged) {
+    F f;
+    Form1& w = playSong(f, 10, 5);
     const double len = w.bars.progressLen;
     EXPECT_NEAR(w.bars.progressPos, len / 2, len * 0.011);
     // The fill is drawn up to the position, the empty line beyond it.
@@ -141,12 +146,7 @@ TEST(ProgressDisplay, FollowsThePlayerUnlessPausedOrDragged) {
 // on the bar (a reset to the empty bar, here) makes the next tick draw the fill again.
 TEST(ProgressDisplay, DrawsOnlyWhenTheFillMoves) {
     F f;
-    f.loadAt(QTime(9, 0));
-    Form1& w = f.w();
-    f.addSound("song.mp3", 3600);
-    f.player.setURL(f.music("song.mp3"));
-    f.player.play();
-    f.runFor(60);
+    Form1& w = playSong(f, 3600, 60);
     PersistentPicture* bar = w.ui.Picture1;
     int ticksDrawn = 0;
     int columnsMoved = 0;
