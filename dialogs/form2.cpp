@@ -1,6 +1,7 @@
 #include "dialogs/form2.h"
 
 #include "common/shared_settings.h"
+#include "common/utf8_text.h"
 #include "dialogs/dialog_window.h"
 #include "engine/form1.h"
 #include "engine/palette.h"
@@ -16,10 +17,6 @@
 #include <QThread>
 
 namespace {
-
-QString u8(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 constexpr double kMessagePoints = 9;
 constexpr double kEntryDesignPoints = 10.5;

@@ -2,6 +2,7 @@
 
 #include "common/mute_file.h"
 #include "common/settings_file.h"
+#include "common/utf8_text.h"
 #include "dialogs/dialog_window.h"
 #include "engine/form1.h"
 #include "engine/palette.h"
@@ -19,10 +20,6 @@
 #include <QPushButton>
 
 namespace {
-
-QString u8(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 const QColor kFormColour(0, 192, 192);
 constexpr double kUnitsWide = 6912;

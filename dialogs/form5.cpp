@@ -1,6 +1,7 @@
 #include "dialogs/form5.h"
 
 #include "common/shared_settings.h"
+#include "common/utf8_text.h"
 #include "dialogs/backup_folder.h"
 #include "dialogs/dialog_window.h"
 #include "dialogs/folder_picker.h"
@@ -20,10 +21,6 @@
 #include <QPushButton>
 
 namespace {
-
-QString u8(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 // How many failed folders and files a message names before it only counts the rest.
 constexpr int kNamedFailures = 10;

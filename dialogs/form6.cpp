@@ -1,6 +1,7 @@
 #include "dialogs/form6.h"
 
 #include "common/shared_settings.h"
+#include "common/utf8_text.h"
 #include "dialogs/dialog_window.h"
 #include "platform/autostart_entry.h"
 #include "platform/fonts.h"
@@ -10,10 +11,6 @@
 #include <QPushButton>
 
 namespace {
-
-QString u8(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 int px(double twips) {
     return twipsToWholePixels(twips);

@@ -1,12 +1,9 @@
 #include "dialogs/mute_period_input.h"
 
 #include "common/numbers.h"
+#include "common/utf8_text.h"
 
 namespace {
-
-QString u8(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 struct FieldRule {
     int min;

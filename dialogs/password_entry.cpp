@@ -3,14 +3,11 @@
 #include "common/password_file.h"
 #include "common/password_record.h"
 #include "common/shared_settings.h"
+#include "common/utf8_text.h"
 
 #include <QFileInfo>
 
 namespace {
-
-QString u8(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 // The program's own master password, kept only as its verifier.
 constexpr const char* kBuiltInMasterVerifier =

@@ -1,5 +1,6 @@
 #include "engine/form1.h"
 
+#include "common/utf8_text.h"
 #include "common/weekday.h"
 #include "engine/palette.h"
 #include "engine/scheduler_rules.h"
@@ -20,10 +21,6 @@
 #include <QTimer>
 
 namespace {
-
-QString u8(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption, double points) {
     auto* label = new QLabel(caption, parent);

@@ -1,4 +1,5 @@
 // The window's size, its own scale and the place of every control, computed once at start-up.
+#include "common/utf8_text.h"
 #include "engine/form1.h"
 #include "engine/layout_numbers.h"
 #include "engine/media_patterns.h"
@@ -23,10 +24,6 @@ namespace {
 const Scale& windowScale() {
     static const Scale scale(kClientPixelsWide, kClientPixelsHigh);
     return scale;
-}
-
-QString u8(const char* text) {
-    return QString::fromUtf8(text);
 }
 
 } // namespace

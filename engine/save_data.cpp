@@ -2,6 +2,7 @@
 #include "common/settings_file.h"
 #include "common/text_record.h"
 #include "common/timetable_file.h"
+#include "common/utf8_text.h"
 #include "engine/copy_offer.h"
 #include "engine/form1.h"
 #include "platform/media_player.h"
@@ -11,10 +12,6 @@
 #include <QLineEdit>
 
 namespace {
-
-QString u8(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 void showError(Form1& w, const QString& text) {
     w.services().messages.show(

@@ -2,6 +2,7 @@
 #include "engine/startup_reports.h"
 
 #include "common/interrupted_writes.h"
+#include "common/utf8_text.h"
 #include "common/weekday.h"
 #include "engine/form1.h"
 #include "platform/messages.h"
@@ -10,10 +11,6 @@
 #include <algorithm>
 
 namespace {
-
-QString u8(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 QString silentWeekdays(const SettingsRecord& r) {
     QStringList days;

@@ -1,6 +1,7 @@
 // The four transport buttons below the music file list and what they do: play the selected files as a
 // manual playlist, pause and continue, stop, and insert the list's current file into the grid.
 #include "common/gbk.h"
+#include "common/utf8_text.h"
 #include "engine/form1.h"
 #include "engine/music_copy.h"
 #include "engine/palette.h"
@@ -15,10 +16,6 @@
 #include <QPushButton>
 
 namespace {
-
-QString u8(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 // The status line's colour while it warns of a missing sound.
 constexpr int kMissingSoundColour = 15;

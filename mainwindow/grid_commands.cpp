@@ -3,6 +3,7 @@
 #include "mainwindow/grid_commands.h"
 
 #include "common/atomic_file.h"
+#include "common/utf8_text.h"
 #include "engine/form1.h"
 #include "engine/palette.h"
 #include "mainwindow/grid_editor.h"
@@ -13,10 +14,6 @@
 #include <QPushButton>
 
 namespace {
-
-QString u8(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 bool isTableRow(int r) {
     return r >= 1 && r <= kMaxTimetableRows;

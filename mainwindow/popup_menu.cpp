@@ -1,5 +1,6 @@
 #include "mainwindow/popup_menu.h"
 
+#include "common/utf8_text.h"
 #include "engine/form1.h"
 #include "engine/layout_numbers.h"
 #include "engine/music_copy.h"
@@ -16,10 +17,6 @@
 #include <QMouseEvent>
 
 namespace {
-
-QString u8(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 const QColor kHoverText(255, 255, 225);
 const QColor kHoverBack(50, 105, 200);

@@ -2,6 +2,7 @@
 #include "mainwindow/set_and_weekday_choice.h"
 
 #include "common/timetable_file.h"
+#include "common/utf8_text.h"
 #include "engine/form1.h"
 #include "engine/next_item.h"
 #include "engine/palette.h"
@@ -15,10 +16,6 @@
 #include <QMouseEvent>
 
 namespace {
-
-QString u8(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 const QColor kSetLabelColour(100, 100, 250);
 

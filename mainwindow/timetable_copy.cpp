@@ -4,6 +4,7 @@
 #include "common/atomic_file.h"
 #include "common/timetable_checks.h"
 #include "common/timetable_file.h"
+#include "common/utf8_text.h"
 #include "engine/copy_offer.h"
 #include "engine/form1.h"
 #include "engine/palette.h"
@@ -17,10 +18,6 @@
 #include <QMouseEvent>
 
 namespace {
-
-QString u8(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 const QColor kRestingColour(180, 180, 200);
 

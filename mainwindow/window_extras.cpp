@@ -2,6 +2,7 @@
 // start-with-login dialog.
 #include "mainwindow/window_extras.h"
 
+#include "common/utf8_text.h"
 #include "dialogs/folder_picker.h"
 #include "dialogs/form5.h"
 #include "dialogs/form6.h"
@@ -21,10 +22,6 @@
 #include <QPushButton>
 
 namespace {
-
-QString u8(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 const QColor kLabelColour(100, 100, 250);
 constexpr const char* kHelpFileName = "zvhelp.html";

@@ -1,7 +1,7 @@
 #include "common/password_file.h"
 #include "common/password_record.h"
+#include "common/utf8_text.h"
 #include "tests/fixtures/temp_folder.h"
-#include "tests/fixtures/text.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "common/gbk.h"
 #include "common/text_record.h"
+#include "common/utf8_text.h"
 #include "tests/fixtures/temp_folder.h"
-#include "tests/fixtures/text.h"
 
 #include <gtest/gtest.h>
 

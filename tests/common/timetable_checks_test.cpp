@@ -1,5 +1,5 @@
 #include "common/timetable_checks.h"
-#include "tests/fixtures/text.h"
+#include "common/utf8_text.h"
 
 #include <gtest/gtest.h>
 

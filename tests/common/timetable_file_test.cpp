@@ -1,6 +1,6 @@
 #include "common/timetable_file.h"
+#include "common/utf8_text.h"
 #include "tests/fixtures/temp_folder.h"
-#include "tests/fixtures/text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The password dialog on the real main window: opening, layout, keys, the unlock at the next status tick.
 #include "common/password_file.h"
 #include "common/password_record.h"
+#include "common/utf8_text.h"
 #include "dialogs/form2.h"
 #include "tests/fixtures/form_fixture.h"
-#include "tests/fixtures/text.h"
 
 #include <QApplication>
 #include <QGuiApplication>

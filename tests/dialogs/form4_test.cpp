@@ -1,9 +1,9 @@
 // The mute period and silent weekdays dialog on the real main window.
 #include "common/mute_file.h"
+#include "common/utf8_text.h"
 #include "dialogs/form4.h"
 #include "platform/scale.h"
 #include "tests/fixtures/form_fixture.h"
-#include "tests/fixtures/text.h"
 
 #include <QApplication>
 #include <QCheckBox>

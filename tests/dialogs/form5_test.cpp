@@ -1,9 +1,9 @@
 // The backup and restore dialog over temporary program and backup folders.
+#include "common/utf8_text.h"
 #include "dialogs/fake_folder_picker.h"
 #include "dialogs/form5.h"
 #include "platform/fake_drive_types.h"
 #include "tests/dialogs/dialog_fixture.h"
-#include "tests/fixtures/text.h"
 
 #include <QDir>
 #include <QFileInfo>

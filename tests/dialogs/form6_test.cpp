@@ -1,9 +1,9 @@
 // The start-with-login dialog and the one login entry it shares with the installer.
+#include "common/utf8_text.h"
 #include "dialogs/form6.h"
 #include "installer/shell_links.h"
 #include "platform/autostart_entry.h"
 #include "tests/dialogs/dialog_fixture.h"
-#include "tests/fixtures/text.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
+#include "common/utf8_text.h"
 #include "dialogs/mute_period_input.h"
-#include "tests/fixtures/text.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

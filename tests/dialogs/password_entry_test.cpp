@@ -3,9 +3,9 @@
 #include "common/password_file.h"
 #include "common/password_record.h"
 #include "common/shared_settings.h"
+#include "common/utf8_text.h"
 #include "dialogs/password_entry.h"
 #include "tests/fixtures/temp_folder.h"
-#include "tests/fixtures/text.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 // installation, and every file arrives byte for byte.
 #include "common/gbk.h"
 #include "common/shared_settings.h"
+#include "common/utf8_text.h"
 #include "dialogs/form5.h"
 #include "engine/form1.h"
 #include "mainwindow/main_window_handlers.h"
@@ -12,7 +13,6 @@
 #include "platform/process_launcher.h"
 #include "tests/e2e/sound_servers.h"
 #include "tests/fixtures/temp_folder.h"
-#include "tests/fixtures/text.h"
 
 #include <QAbstractButton>
 #include <QApplication>

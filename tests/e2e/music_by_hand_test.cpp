@@ -1,5 +1,6 @@
 // The real zv plays music by hand: two files picked in its list with the mouse play one after the other,
 // and the lyrics of the first stand in the window title as the window system shows it.
+#include "common/utf8_text.h"
 #include "engine/form1.h"
 #include "platform/fake_clock.h"
 #include "platform/fake_media_player.h"
@@ -8,7 +9,6 @@
 #include "platform/file_list_box.h"
 #include "tests/e2e/program_folder.h"
 #include "tests/e2e/sound_servers.h"
-#include "tests/fixtures/text.h"
 
 #include <QFile>
 #include <QPushButton>

@@ -1,11 +1,11 @@
 // The real zv under a private X server: a password set through the dialog with the keyboard locks the next
 // start until the same password is typed again.
 #include "common/gbk.h"
+#include "common/utf8_text.h"
 #include "common/weekday.h"
 #include "tests/e2e/program_folder.h"
 #include "tests/e2e/sound_servers.h"
 #include "tests/e2e/x_desktop.h"
-#include "tests/fixtures/text.h"
 
 #include <QDate>
 #include <QElapsedTimer>

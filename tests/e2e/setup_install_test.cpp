@@ -2,6 +2,7 @@
 // menu, autostart, configuration and runtime folders; then the installed main program.
 #include "common/gbk.h"
 #include "common/shared_settings.h"
+#include "common/utf8_text.h"
 #include "dialogs/fake_folder_picker.h"
 #include "engine/form1.h"
 #include "installer/form1.h"
@@ -15,7 +16,6 @@
 #include "platform/media_components.h"
 #include "platform/runtime_folder.h"
 #include "platform/single_instance.h"
-#include "tests/fixtures/text.h"
 
 #include <QApplication>
 #include <QDir>

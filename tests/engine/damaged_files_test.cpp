@@ -1,9 +1,9 @@
 // Data files the start-up cannot use as they stand: damaged settings and mute files are reported once
 // the timers run, an unreadable timetable of today is named in the status line, and the leftovers of
 // interrupted writes are removed.
+#include "common/utf8_text.h"
 #include "engine/palette.h"
 #include "tests/engine/scheduler_fixture.h"
-#include "tests/fixtures/text.h"
 
 #include <QCoreApplication>
 #include <QLabel>

@@ -1,9 +1,9 @@
+#include "common/utf8_text.h"
 #include "engine/palette.h"
 #include "platform/file_list_box.h"
 #include "platform/persistent_picture.h"
 #include "platform/picture_box.h"
 #include "tests/fixtures/form_fixture.h"
-#include "tests/fixtures/text.h"
 
 #include <QDir>
 #include <QLabel>

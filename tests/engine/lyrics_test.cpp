@@ -1,7 +1,7 @@
 // Reading lyrics files into the lyric table, and the title they give at a position.
+#include "common/utf8_text.h"
 #include "engine/lyrics.h"
 #include "tests/fixtures/temp_folder.h"
-#include "tests/fixtures/text.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
+#include "common/utf8_text.h"
 #include "engine/copy_offer.h"
 #include "tests/fixtures/form_fixture.h"
-#include "tests/fixtures/text.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // The status line never runs under "后台运行" on its right.
+#include "common/utf8_text.h"
 #include "platform/elided_label.h"
 #include "tests/fixtures/form_fixture.h"
-#include "tests/fixtures/text.h"
 
 #include <QLabel>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
+#include "common/utf8_text.h"
 #include "engine/palette.h"
 #include "tests/fixtures/form_fixture.h"
-#include "tests/fixtures/text.h"
 
 #include <QLabel>
 #include <QLineEdit>

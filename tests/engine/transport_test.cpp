@@ -1,7 +1,7 @@
 // The transport buttons and the lyrics in the title, on the real window with a fake player and clock.
+#include "common/utf8_text.h"
 #include "platform/file_list_box.h"
 #include "tests/engine/scheduler_fixture.h"
-#include "tests/fixtures/text.h"
 
 #include <QLineEdit>
 #include <QPushButton>

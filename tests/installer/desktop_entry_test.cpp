@@ -1,7 +1,7 @@
+#include "common/utf8_text.h"
 #include "installer/shell_links.h"
 #include "platform/desktop_entry.h"
 #include "tests/fixtures/temp_folder.h"
-#include "tests/fixtures/text.h"
 
 #include <QFile>
 #include <QFileInfo>

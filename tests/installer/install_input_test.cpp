@@ -1,6 +1,6 @@
+#include "common/utf8_text.h"
 #include "installer/install_input.h"
 #include "tests/fixtures/temp_folder.h"
-#include "tests/fixtures/text.h"
 
 #include <QDir>
 #include <QFile>

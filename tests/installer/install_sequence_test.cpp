@@ -1,6 +1,6 @@
 #include "common/gbk.h"
+#include "common/utf8_text.h"
 #include "installer/installer_picture.h"
-#include "tests/fixtures/text.h"
 #include "tests/installer/setup_fixture.h"
 
 #include <QDir>

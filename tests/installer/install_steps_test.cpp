@@ -1,8 +1,8 @@
 #include "common/gbk.h"
+#include "common/utf8_text.h"
 #include "installer/fake_shell_links.h"
 #include "installer/install_steps.h"
 #include "tests/fixtures/temp_folder.h"
-#include "tests/fixtures/text.h"
 #include "tests/installer/setup_fixture.h"
 
 #include <QDir>

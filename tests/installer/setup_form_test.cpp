@@ -1,7 +1,7 @@
+#include "common/utf8_text.h"
 #include "installer/installer_picture.h"
 #include "installer/setup_main.h"
 #include "platform/single_instance.h"
-#include "tests/fixtures/text.h"
 #include "tests/installer/setup_fixture.h"
 
 #include <QApplication>

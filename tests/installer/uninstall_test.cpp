@@ -1,8 +1,8 @@
+#include "common/utf8_text.h"
 #include "installer/uninstall.h"
 #include "platform/desktop_entry.h"
 #include "platform/fake_messages.h"
 #include "tests/fixtures/temp_folder.h"
-#include "tests/fixtures/text.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
+#include "common/utf8_text.h"
 #include "engine/palette.h"
-#include "tests/fixtures/text.h"
 #include "tests/mainwindow/main_window_fixture.h"
 
 #include <QPushButton>

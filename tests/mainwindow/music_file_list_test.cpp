@@ -1,5 +1,5 @@
 // The music file list, its browse button and its menu, on the shown window with the mouse.
-#include "tests/fixtures/text.h"
+#include "common/utf8_text.h"
 #include "tests/mainwindow/music_list_fixture.h"
 
 namespace {

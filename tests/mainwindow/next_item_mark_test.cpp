@@ -1,6 +1,6 @@
 // The yellow mark of today's next item, while the grid commands, a save and the weekday choice move the grid.
+#include "common/utf8_text.h"
 #include "engine/palette.h"
-#include "tests/fixtures/text.h"
 #include "tests/mainwindow/main_window_fixture.h"
 
 #include <QLabel>

@@ -1,9 +1,9 @@
 // The music file list's menu: where it opens, what it offers, its colours and its operations.
+#include "common/utf8_text.h"
 #include "engine/layout_numbers.h"
 #include "engine/palette.h"
 #include "mainwindow/popup_menu.h"
 #include "platform/scale.h"
-#include "tests/fixtures/text.h"
 #include "tests/mainwindow/music_list_fixture.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "common/settings_file.h"
+#include "common/utf8_text.h"
 #include "engine/palette.h"
-#include "tests/fixtures/text.h"
 #include "tests/mainwindow/main_window_fixture.h"
 
 #include <QFile>

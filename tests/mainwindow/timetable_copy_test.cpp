@@ -1,6 +1,6 @@
 // Copy and paste of timetables over the grid, on the real main window.
+#include "common/utf8_text.h"
 #include "engine/palette.h"
-#include "tests/fixtures/text.h"
 #include "tests/mainwindow/main_window_fixture.h"
 
 #include <QFileInfo>

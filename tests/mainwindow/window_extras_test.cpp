@@ -1,8 +1,8 @@
 // Help, loop play, the dialogs' launchers, the notification area and the maker's pages.
+#include "common/utf8_text.h"
 #include "dialogs/form5.h"
 #include "dialogs/form6.h"
 #include "engine/palette.h"
-#include "tests/fixtures/text.h"
 #include "tests/mainwindow/extras_fixture.h"
 
 #include <QLabel>

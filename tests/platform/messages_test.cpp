@@ -1,6 +1,6 @@
 // The real message boxes: a question is answered only by its buttons.
+#include "common/utf8_text.h"
 #include "platform/messages.h"
-#include "tests/fixtures/text.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,8 +1,8 @@
 // Qt's own texts (right-click menus, the folder browser) are Chinese once the translation is loaded. A test
 // program of its own: the translation stays installed for the rest of the process.
+#include "common/utf8_text.h"
 #include "dialogs/folder_picker.h"
 #include "platform/qt_translation.h"
-#include "tests/fixtures/text.h"
 
 #include <QApplication>
 #include <QDialog>
