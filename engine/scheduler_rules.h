@@ -46,9 +46,10 @@ bool isShutdownItem(const QString& itemName);
 // The 100 ms tick is kept just after each full second, at kTickPhaseMs past every tenth, so that a bell
 // sounds within a few milliseconds of its second.
 inline constexpr int kTickIntervalMs = 100;
-inline constexpr int kTickPhaseMs = 3;
-// How far a tick may lie behind its phase before the timer is set back onto it.
-inline constexpr int kTickToleranceMs = 12;
+inline constexpr int kTickPhaseMs = 1;
+// How far a tick may lie behind its phase before the timer is set back onto it: each millisecond
+// the tick lies behind, every bell of the day starts later.
+inline constexpr int kTickToleranceMs = 2;
 // The status, mute and clock heartbeat runs on every fifth tick: every 500 ms.
 inline constexpr int kTicksPerHeartbeat = 5;
 

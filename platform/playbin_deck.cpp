@@ -46,6 +46,49 @@ void setUpElement(GstElement*, GstElement* element, gpointer soundFont) {
     }
 }
 
+// The sound server's sink answers a format question with a round trip to the server, and the
+// first one also opens a trial stream there. At a cued start the held sound's formats travel down
+// the audio chain, each element asks again, and these round trips came to 4 to 12 ms at the
+// bell's second, more while another program was talking to the server. The sink takes every
+// sample format the server knows and the server converts, so its own formats answer the same.
+GstPadProbeReturn answerFormatsLocally(GstPad* pad, GstPadProbeInfo* info, gpointer) {
+    GstQuery* query = GST_PAD_PROBE_INFO_QUERY(info);
+    if (GST_QUERY_TYPE(query) == GST_QUERY_CAPS) {
+        GstCaps* filter = nullptr;
+        gst_query_parse_caps(query, &filter);
+        GstCaps* formats = gst_pad_get_pad_template_caps(pad);
+        GstCaps* result = filter != nullptr
+                              ? gst_caps_intersect_full(filter, formats, GST_CAPS_INTERSECT_FIRST)
+                              : gst_caps_ref(formats);
+        gst_query_set_caps_result(query, result);
+        gst_caps_unref(result);
+        gst_caps_unref(formats);
+        return GST_PAD_PROBE_HANDLED;
+    }
+    if (GST_QUERY_TYPE(query) == GST_QUERY_ACCEPT_CAPS) {
+        GstCaps* caps = nullptr;
+        gst_query_parse_accept_caps(query, &caps);
+        GstCaps* formats = gst_pad_get_pad_template_caps(pad);
+        gst_query_set_accept_caps_result(query, gst_caps_is_subset(caps, formats));
+        gst_caps_unref(formats);
+        return GST_PAD_PROBE_HANDLED;
+    }
+    return GST_PAD_PROBE_OK;
+}
+
+// Runs whenever an element joins the pipeline at any depth: the automatic output picks its real
+// sink only when it starts.
+void answerForSoundServerSink(GstBin*, GstBin*, GstElement* element, gpointer) {
+    GstElementFactory* factory = gst_element_get_factory(element);
+    if (factory == nullptr || std::strcmp(gst_plugin_feature_get_name(factory), "pulsesink") != 0) {
+        return;
+    }
+    if (GstPad* pad = gst_element_get_static_pad(element, "sink")) {
+        gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_QUERY_DOWNSTREAM, answerFormatsLocally, nullptr, nullptr);
+        gst_object_unref(pad);
+    }
+}
+
 GstElement* makeAudioSink(const QString& finalSink) {
     // Balance and volume sit inside the sink bin: as playbin's audio-filter the balance would act on
     // data that is already queued ahead of the sink, and a change would be heard about a second
@@ -104,6 +147,8 @@ PlaybinDeck makePlaybinDeck(const QString& audioSink, const std::string* soundFo
     setDeckVolume(deck, volume);
     g_signal_connect(deck.playbin, "element-setup", G_CALLBACK(setUpElement),
                      const_cast<std::string*>(soundFont));
+
+    g_signal_connect(deck.playbin, "deep-element-added", G_CALLBACK(answerForSoundServerSink), nullptr);
 
     deck.bus = gst_element_get_bus(deck.playbin);
     gst_bus_set_sync_handler(deck.bus, keepWhatThePlayerReads, nullptr, nullptr);

@@ -92,7 +92,7 @@ TEST(TickPhase, TicksStayJustAfterEachTenth) {
         {kTickPhaseMs, 100},                    // on phase
         {kTickPhaseMs + kTickToleranceMs, 100}, // late within the tolerance
         {200 + kTickPhaseMs + 40, 60},          // a slow tick: back onto the next tenth
-        {kTickPhaseMs - 2, 2},                  // early: wait for the phase point
+        {kTickPhaseMs - 1, 1},                  // early: wait for the phase point
         {999, kTickPhaseMs + 1},                // just before a full second
     };
     for (const auto& c : cases) {

@@ -399,10 +399,13 @@ TEST(SchedulerTimers, TheTimersRunTheTicksOnTheirPhase) {
     f.clock.set(F::monday(QTime(7, 59, 59, 999)));
     f.w().startTimers();
     EXPECT_EQ(f.w().ui.Timer1->interval(), 1 + kTickPhaseMs);
-    f.clock.set(F::monday(QTime(8, 0, 0, 3)));
+    f.clock.set(F::monday(QTime(8, 0, 0, kTickPhaseMs)));
     QTest::qWait(50);
     EXPECT_EQ(f.count("play"), 1);
-    EXPECT_EQ(f.w().ui.Timer1->interval(), 100);
+    // Back on the 100 ms cycle; a tick that took a few milliseconds on a loaded machine shortens the
+    // next interval by as much, so that the tick after it is on its phase again.
+    EXPECT_LE(f.w().ui.Timer1->interval(), 100);
+    EXPECT_GT(f.w().ui.Timer1->interval(), 80);
     // The first tick also ran the heartbeat: the clock shows the tick's moment at once.
     EXPECT_TRUE(f.w().ui.Text11->text().contains("8:00:00")) << f.w().ui.Text11->text().toStdString();
 }
