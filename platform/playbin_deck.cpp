@@ -53,27 +53,23 @@ void setUpElement(GstElement*, GstElement* element, gpointer soundFont) {
 // sample format the server knows and the server converts, so its own formats answer the same.
 GstPadProbeReturn answerFormatsLocally(GstPad* pad, GstPadProbeInfo* info, gpointer) {
     GstQuery* query = GST_PAD_PROBE_INFO_QUERY(info);
+    if (GST_QUERY_TYPE(query) != GST_QUERY_CAPS && GST_QUERY_TYPE(query) != GST_QUERY_ACCEPT_CAPS) {
+        return GST_PAD_PROBE_OK;
+    }
+    GstCaps* formats = gst_pad_get_pad_template_caps(pad);
+    GstCaps* asked = nullptr;
     if (GST_QUERY_TYPE(query) == GST_QUERY_CAPS) {
-        GstCaps* filter = nullptr;
-        gst_query_parse_caps(query, &filter);
-        GstCaps* formats = gst_pad_get_pad_template_caps(pad);
-        GstCaps* result = filter != nullptr
-                              ? gst_caps_intersect_full(filter, formats, GST_CAPS_INTERSECT_FIRST)
-                              : gst_caps_ref(formats);
+        gst_query_parse_caps(query, &asked); // a filter, or none
+        GstCaps* result = asked != nullptr ? gst_caps_intersect_full(asked, formats, GST_CAPS_INTERSECT_FIRST)
+                                           : gst_caps_ref(formats);
         gst_query_set_caps_result(query, result);
         gst_caps_unref(result);
-        gst_caps_unref(formats);
-        return GST_PAD_PROBE_HANDLED;
+    } else {
+        gst_query_parse_accept_caps(query, &asked);
+        gst_query_set_accept_caps_result(query, gst_caps_is_subset(asked, formats));
     }
-    if (GST_QUERY_TYPE(query) == GST_QUERY_ACCEPT_CAPS) {
-        GstCaps* caps = nullptr;
-        gst_query_parse_accept_caps(query, &caps);
-        GstCaps* formats = gst_pad_get_pad_template_caps(pad);
-        gst_query_set_accept_caps_result(query, gst_caps_is_subset(caps, formats));
-        gst_caps_unref(formats);
-        return GST_PAD_PROBE_HANDLED;
-    }
-    return GST_PAD_PROBE_OK;
+    gst_caps_unref(formats);
+    return GST_PAD_PROBE_HANDLED;
 }
 
 // Runs whenever an element joins the pipeline at any depth: the automatic output picks its real

@@ -14,12 +14,6 @@
 
 namespace {
 
-// How early the recording may show a bell that started on its second. The null sink renders on a
-// timer; when the machine is loaded and it wakes late, it renders the stretch it missed at once, and
-// a sound that arrived meanwhile lands inside that stretch: a few tens of milliseconds early in the
-// recording. A bell started on the tick before its second would show 100 ms early.
-constexpr double kEarliestOnset = -0.06;
-
 class BellSound : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -102,7 +96,7 @@ TEST_F(BellSound, IsHeardFromItsSecondForItsDurationAndFadesOut) {
     ASSERT_GT(onset, 0) << "nothing was heard; zv said: " << zv.readAllStandardError().toStdString();
     const double delay = onset - due;
     std::cout << "[ measured ] onset " << std::lround(delay * 1000) << " ms after the second\n";
-    EXPECT_GT(delay, kEarliestOnset);
+    EXPECT_GT(delay, SinkRecorder::kEarliestOnset);
     EXPECT_LT(delay, 0.5);
 
     // Full level until the last three seconds, then falling by a tenth every tick.
@@ -193,7 +187,7 @@ TEST_F(BellSound, BrokenRowsRingNothingAndTheGoodRowsAfterThemRingOnTheirSeconds
         ASSERT_GT(onset, 0) << "the row at +" << offset << " s was not heard";
         std::cout << "[ measured ] row at +" << offset << " s: onset "
                   << std::lround((onset - t0 - offset) * 1000) << " ms after its second\n";
-        EXPECT_GT(onset, t0 + offset + kEarliestOnset);
+        EXPECT_GT(onset, t0 + offset + SinkRecorder::kEarliestOnset);
         EXPECT_LT(onset, t0 + offset + 0.25);
     }
 }

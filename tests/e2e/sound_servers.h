@@ -56,6 +56,11 @@ private:
 class SinkRecorder {
 public:
     static constexpr int kRate = 44100;
+    // How early the recording may show a sound that started at a given moment. The null sink renders on
+    // a timer; when the machine is loaded and it wakes late, it renders the stretch it missed at once,
+    // and a sound that arrived meanwhile lands inside that stretch: a few tens of milliseconds early.
+    // A bell started on the tick before its second would show 100 ms early.
+    static constexpr double kEarliestOnset = -0.06;
 
     explicit SinkRecorder(const NullSinkSoundServer& server) : server_(server) {}
     ~SinkRecorder();
@@ -94,4 +99,5 @@ private:
 // A stereo 16-bit WAV file of a 440 Hz tone at half of full scale (or at the level given), on both
 // sides or on one only (so that two players heard at once can be told apart).
 enum class ToneSides { Both, LeftOnly, RightOnly };
-bool writeToneFile(const QString& path, double seconds, ToneSides sides = ToneSides::Both, double level = 0.5);
+bool writeToneFile(const QString& path, double seconds, ToneSides sides = ToneSides::Both,
+                   double level = 0.5);

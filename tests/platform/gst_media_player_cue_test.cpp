@@ -18,18 +18,6 @@ class GstCueTest : public GstMediaPlayerTest {
 protected:
     QString cueOut() const { return folder_.file(QStringLiteral("cue.wav")); }
     GstMediaPlayerOptions toWavs() const { return {wavOutput(out(), false), {}, wavOutput(cueOut(), false)}; }
-
-    // Waits until the cue has either been prepared or failed.
-    static GstMediaPlayer::CueState settle(GstMediaPlayer& player) {
-        QElapsedTimer t;
-        t.start();
-        GstMediaPlayer::CueState state = player.cueState();
-        while (state == GstMediaPlayer::CueState::Preparing && t.elapsed() < 5000) {
-            QThread::msleep(2);
-            state = player.cueState();
-        }
-        return state;
-    }
 };
 
 TEST_F(GstCueTest, ACuedFileStartsFromItsFirstSampleWithTheVolumeAndBalanceOfTheStart) {
@@ -48,7 +36,7 @@ TEST_F(GstCueTest, ACuedFileStartsFromItsFirstSampleWithTheVolumeAndBalanceOfThe
         const QString bell = tone(QStringLiteral("bell.wav"), 0.4);
         GstMediaPlayer player(toWavs());
         player.cue(bell);
-        ASSERT_EQ(settle(player), GstMediaPlayer::CueState::Ready);
+        ASSERT_EQ(settleCue(player), GstMediaPlayer::CueState::Ready);
         player.setBalance(c.balance);
         player.setVolume(c.volume);
         player.setURL(bell);
@@ -87,7 +75,7 @@ TEST_F(GstCueTest, AStaleCueIsNeverPlayed) {
         const QString other = tone(QStringLiteral("other.wav"), 0.6);
         GstMediaPlayer player(toWavs());
         player.cue(cued);
-        ASSERT_EQ(settle(player), GstMediaPlayer::CueState::Ready);
+        ASSERT_EQ(settleCue(player), GstMediaPlayer::CueState::Ready);
         if (c.replaceCuedFile) {
             // As a copy into the music folder does: a new file renamed over the old name.
             ASSERT_TRUE(QFile::remove(cued));
@@ -117,11 +105,11 @@ TEST_F(GstCueTest, AFailedCueChangesNothingAndACueNeverDisturbsWhatPlays) {
     ASSERT_TRUE(waitForPosition(player, 0.2));
     for (const QString& broken : {missing, garbage}) {
         player.cue(broken);
-        EXPECT_EQ(settle(player), GstMediaPlayer::CueState::Failed) << broken.toStdString();
+        EXPECT_EQ(settleCue(player), GstMediaPlayer::CueState::Failed) << broken.toStdString();
         EXPECT_EQ(player.playState(), kPlayPlaying);
     }
     player.cue(next);
-    EXPECT_EQ(settle(player), GstMediaPlayer::CueState::Ready);
+    EXPECT_EQ(settleCue(player), GstMediaPlayer::CueState::Ready);
     EXPECT_EQ(player.playState(), kPlayPlaying);
     ASSERT_TRUE(pollUntilState(player, kPlayStopped).reached);
     const Recording played = readRecording(out());
@@ -132,7 +120,7 @@ TEST_F(GstCueTest, AFailedCueChangesNothingAndACueNeverDisturbsWhatPlays) {
     for (const QString& broken : {missing, garbage}) {
         SCOPED_TRACE(broken.toStdString());
         player.cue(broken);
-        ASSERT_EQ(settle(player), GstMediaPlayer::CueState::Failed);
+        ASSERT_EQ(settleCue(player), GstMediaPlayer::CueState::Failed);
         player.setURL(broken);
         EXPECT_FALSE(player.startedFromCue());
         player.play();
@@ -207,7 +195,7 @@ TEST_F(GstCueTest, BellAfterBellLeavesNoMemoryThreadsOrDescriptorsBehind) {
     for (int bell = 1; bell <= kBells; ++bell) {
         const QString& file = files[bell % 2];
         player.cue(file);
-        settle(player);
+        settleCue(player);
         player.setVolume(80);
         player.setURL(file);
         ASSERT_TRUE(playToEnd(player).reached) << bell;

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -184,6 +185,17 @@ Trace playToEnd(GstMediaPlayer& player, int timeoutMs) {
             return state == kPlayStopped && (started || !player.lastError().isEmpty());
         },
         timeoutMs);
+}
+
+GstMediaPlayer::CueState settleCue(GstMediaPlayer& player) {
+    QElapsedTimer t;
+    t.start();
+    GstMediaPlayer::CueState state = player.cueState();
+    while (state == GstMediaPlayer::CueState::Preparing && t.elapsed() < 5000) {
+        QThread::msleep(2);
+        state = player.cueState();
+    }
+    return state;
 }
 
 std::string show(const std::vector<int>& states) {

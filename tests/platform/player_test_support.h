@@ -55,6 +55,8 @@ bool waitForPosition(GstMediaPlayer& player, double seconds, int timeoutMs = 500
 // polls, so the end is any 1 that follows a start.
 Trace playToEnd(GstMediaPlayer& player, int timeoutMs = 10000);
 std::string show(const std::vector<int>& states);
+// Waits until the player's cue has been prepared or has failed, at most five seconds.
+GstMediaPlayer::CueState settleCue(GstMediaPlayer& player);
 
 class GstMediaPlayerTest : public ::testing::Test {
 protected:

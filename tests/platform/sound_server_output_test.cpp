@@ -5,7 +5,6 @@
 #include "tests/platform/player_test_support.h"
 
 #include <QElapsedTimer>
-#include <QThread>
 
 namespace {
 
@@ -59,12 +58,7 @@ TEST_F(SoundServerOutput, FilesOfEveryCommonFormatAreHeardFromACueAndFromAPlainS
             GstMediaPlayer player(toServer());
             if (cued) {
                 player.cue(file);
-                QElapsedTimer waited;
-                waited.start();
-                while (player.cueState() == GstMediaPlayer::CueState::Preparing && waited.elapsed() < 5000) {
-                    QThread::msleep(2);
-                }
-                ASSERT_EQ(player.cueState(), GstMediaPlayer::CueState::Ready);
+                ASSERT_EQ(settleCue(player), GstMediaPlayer::CueState::Ready);
             }
             player.setURL(file);
             EXPECT_EQ(player.startedFromCue(), cued);
@@ -79,7 +73,8 @@ TEST_F(SoundServerOutput, FilesOfEveryCommonFormatAreHeardFromACueAndFromAPlainS
             recorder.recordUntil(wallSeconds() + 0.2);
             EXPECT_FALSE(player.mediumFailed()) << player.lastError().toStdString();
             const double onset = recorder.firstAbove(started - 0.2, 0.1);
-            EXPECT_GT(onset, started - 0.05) << "nothing heard, or heard before the start";
+            EXPECT_GT(onset, started + SinkRecorder::kEarliestOnset)
+                << "nothing heard, or heard before the start";
             EXPECT_LT(onset, started + 0.5);
             EXPECT_GT(recorder.rms(onset, onset + 0.4), 0.2);
         }
