@@ -134,7 +134,7 @@ FolderCopyPlan backupPlan(const QString& src, const QString& dst) {
     plan.makeFolders = folderChain(dst);
     for (const char* name : {"music", "table"}) {
         plan.makeFolders << dst + "/" + name;
-        plan.copies.push_back({src + "/" + name, dst + "/" + name});
+        plan.copies.push_back({src + "/" + name, dst + "/" + name, {}});
     }
     return plan;
 }
@@ -217,7 +217,7 @@ TEST(FolderCopy, AStoppedCopyLeavesTheRemainingFilesAsTheyWere) {
         t.write(QString("dst/table/zvfil%1.txt").arg(i), "old");
     }
     FolderCopyPlan plan;
-    plan.copies.push_back({t.file("src/table"), t.file("dst/table")});
+    plan.copies.push_back({t.file("src/table"), t.file("dst/table"), {}});
     int copies = 0;
     const FolderCopyOutcome outcome = runFolderCopy(
         plan,
