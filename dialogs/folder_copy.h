@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/atomic_file.h"
+#include "common/file_copy.h"
 
 #include <QObject>
 #include <QStringList>
@@ -11,9 +12,13 @@
 
 class QThread;
 
-// Copies a file's bytes over another through a temporary file and a rename; tests put slow or failing
-// copies in its place.
-using FileCopier = std::function<FileResult(const QString& from, const QString& to)>;
+// Copies a file's bytes over another through a temporary file and a rename, refusing a link at the source
+// when asked; tests put slow or failing copies in its place.
+using FileCopier = std::function<FileResult(const QString& from, const QString& to, SourceLinks links)>;
+
+// The copier of backups and restores: a link standing where a file goes is replaced as a name, and a
+// folder written into that is a link is refused.
+FileResult copyIntoFolder(const QString& from, const QString& to, SourceLinks links);
 
 // What a backup or a restore does on disk.
 struct FolderCopyPlan {
@@ -22,22 +27,36 @@ struct FolderCopyPlan {
     struct Pair {
         QString from;
         QString to;
+        // The leftovers of earlier copies cut short are removed from `to` first: temporary files of the
+        // names this whole-name pattern matches (see removeInterruptedWrites). None when empty.
+        QString leftovers;
     };
     // The plain files lying directly in each `from` (no subfolders, no hidden files) are copied into its
-    // `to` under their own names, replacing files of the same name.
+    // `to` under their own names, replacing files of the same name. A `to` that is a link is refused.
     std::vector<Pair> copies;
+    // Whether a link among the files of a `from` is copied as the file it points to, or named as not
+    // copied: a folder that others can write to may hold links to the user's private files.
+    SourceLinks sourceLinks = SourceLinks::Follow;
+};
+
+// A folder or file that was not made, read or copied, and why in the system's words.
+struct CopyFailure {
+    enum Kind { FolderNotMade, FolderNotRead, FolderRefused, FileNotCopied };
+    Kind kind;
+    QString path;
+    QString reason;
+    // For a folder written into: how many files were not copied because of it.
+    int filesLeft = 0;
+
+    bool operator==(const CopyFailure&) const = default;
 };
 
 // What could not be done; every other folder and file was made or copied.
 struct FolderCopyOutcome {
-    QStringList foldersNotMade;
-    QStringList foldersNotRead;
-    QStringList filesNotCopied; // destination paths
+    std::vector<CopyFailure> failures;
     int filesCopied = 0;
 
-    bool complete() const {
-        return foldersNotMade.isEmpty() && foldersNotRead.isEmpty() && filesNotCopied.isEmpty();
-    }
+    bool complete() const { return failures.empty(); }
 };
 
 // Carries out a plan on the calling thread. progress(done, total) follows every file; stop() is asked
@@ -45,6 +64,10 @@ struct FolderCopyOutcome {
 FolderCopyOutcome runFolderCopy(const FolderCopyPlan& plan, const FileCopier& copy,
                                 const std::function<void(int, int)>& progress,
                                 const std::function<bool()>& stop);
+
+// The failures one to a line, the first `named` of them with their paths and reasons, then a count of the
+// rest.
+QString failureLines(const FolderCopyOutcome& outcome, int named);
 
 // Runs a plan on a thread of its own, so the window and its timers go on while large music folders copy.
 // Destroying the job while it runs lets the file in hand finish and waits for it.

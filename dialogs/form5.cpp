@@ -1,10 +1,12 @@
 #include "dialogs/form5.h"
 
+#include "common/interrupted_writes.h"
 #include "common/shared_settings.h"
 #include "common/utf8_text.h"
 #include "dialogs/backup_folder.h"
 #include "dialogs/dialog_window.h"
 #include "dialogs/folder_picker.h"
+#include "engine/music_copy.h"
 #include "platform/clock.h"
 #include "platform/drive_types.h"
 #include "platform/fonts.h"
@@ -35,25 +37,6 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& cap
     b->setAutoFillBackground(true);
     setRoleColour(b, QPalette::Button, kDialogBackColour);
     return b;
-}
-
-QString failureList(const FolderCopyOutcome& outcome) {
-    QStringList lines;
-    for (const QString& f : outcome.foldersNotMade) {
-        lines << u8("无法创建文件夹：%1").arg(f);
-    }
-    for (const QString& f : outcome.foldersNotRead) {
-        lines << u8("无法读取文件夹：%1").arg(f);
-    }
-    for (const QString& f : outcome.filesNotCopied) {
-        lines << u8("无法复制文件：%1").arg(f);
-    }
-    const qsizetype all = lines.size();
-    if (all > kNamedFailures) {
-        lines = lines.mid(0, kNamedFailures);
-        lines << u8("……共 %1 项未能完成。").arg(all);
-    }
-    return lines.join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -190,8 +173,14 @@ void Form5::backUp(const QString& typed) {
     const QDir target(folder);
     for (const char* name : {kMusicFolderName, kTableFolderName}) {
         plan.makeFolders << target.filePath(name);
-        plan.copies.push_back({program.filePath(name), target.filePath(name)});
     }
+    // A backup cut short by a kill left its temporary files in the backup folder; this one clears them.
+    plan.copies.push_back(
+        {program.filePath(kMusicFolderName), target.filePath(kMusicFolderName), musicFilesPattern()});
+    plan.copies.push_back({program.filePath(kTableFolderName), target.filePath(kTableFolderName),
+                           QString::fromLatin1(kTimetableFiles)});
+    // Links in the program's own music folder are the owner's: what they point to is backed up.
+    plan.sourceLinks = SourceLinks::Follow;
     startCopy(std::move(plan));
 }
 
@@ -215,8 +204,11 @@ void Form5::restore(const QString& typed) {
     FolderCopyPlan plan;
     for (const char* name : {kMusicFolderName, kTableFolderName}) {
         plan.makeFolders << program.filePath(name);
-        plan.copies.push_back({source.filePath(name), program.filePath(name)});
+        plan.copies.push_back({source.filePath(name), program.filePath(name), {}});
     }
+    // A backup folder may lie where others can write: a link there could hand the user's private files
+    // to the program's folders.
+    plan.sourceLinks = SourceLinks::Refuse;
     startCopy(std::move(plan));
 }
 
@@ -263,10 +255,18 @@ void Form5::copyFinished(const FolderCopyOutcome& outcome) {
         unload();
         return;
     }
-    const QString text =
-        (backingUp_ ? u8("作息表备份未全部完成，以下文件夹或文件出错，其余文件已备份：\n")
-                    : u8("作息表恢复未全部完成，以下文件夹或文件出错，其余文件已恢复，软件重启后生效：\n")) +
-        failureList(outcome);
+    // The closing words count what did get copied, so that "the rest" is never claimed of nothing.
+    const int copied = outcome.filesCopied;
+    QString closing;
+    if (backingUp_) {
+        closing = copied == 0 ? u8("没有文件被备份。") : u8("其余 %1 个文件已备份。").arg(copied);
+    } else {
+        closing =
+            copied == 0 ? u8("没有文件被恢复。") : u8("其余 %1 个文件已恢复，软件重启后生效。").arg(copied);
+    }
+    const QString text = (backingUp_ ? u8("作息表备份未全部完成，以下文件夹或文件出错：\n")
+                                     : u8("作息表恢复未全部完成，以下文件夹或文件出错：\n")) +
+                         failureLines(outcome, kNamedFailures) + QLatin1Char('\n') + closing;
     messages().show({text, u8("错误提示"), MessageIcon::Critical, MessageButtons::Ok, MessageAnswer::Ok});
     Text1->setFocus();
 }

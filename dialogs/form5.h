@@ -30,7 +30,7 @@ struct Form5Services {
     QWidget* mainWindow = nullptr;
     // The dialog's message boxes; without one they are the dialog's own.
     Messages* messages = nullptr;
-    FileCopier copyFile = copyFileAtomically;
+    FileCopier copyFile = copyIntoFolder;
 };
 
 // Backs the music and table folders up into a folder the user names, or restores them from one. The

@@ -1,19 +1,24 @@
 #include "engine/music_copy.h"
 
-#include "common/atomic_file.h"
+#include "common/file_copy.h"
 #include "engine/lyrics.h"
+#include "engine/media_patterns.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 
-bool copyInto(const QString& source, const QString& target) {
-    // A pipe or a device under a sound's name would never end a copy.
-    if (!QFileInfo(source).isFile()) {
-        return false;
-    }
-    return static_cast<bool>(copyFileAtomically(source, target));
+// The file's name with the reason it could not be copied, for a message's list.
+QString failedCopy(const QString& name, const FileResult& result) {
+    return QStringLiteral("%1（%2）").arg(name, result.error);
+}
+
+FileResult copyInto(const QString& source, const QString& target) {
+    // The user picked the source, links and all; a link standing at the target is replaced, not written
+    // through.
+    return copyFileReplacingName(source, target, SourceLinks::Follow, FolderLinks::Follow);
 }
 
 } // namespace
@@ -28,15 +33,30 @@ SoundCopy copySoundWithLyrics(const QString& sourceFolder, const QString& name, 
     const QDir from(sourceFolder);
     const QDir to(musicFolder);
     SoundCopy result;
-    if (!copyInto(from.filePath(name), to.filePath(name))) {
-        result.failed << name;
+    if (const FileResult sound = copyInto(from.filePath(name), to.filePath(name)); !sound) {
+        result.failed << failedCopy(name, sound);
         return result;
     }
     result.soundInPlace = true;
+    ++result.copied;
     const QString lyricsName = QFileInfo(lyricsFileFor(from.filePath(name))).fileName();
     const QString lyricsSource = from.filePath(lyricsName);
-    if (QFileInfo::exists(lyricsSource) && !copyInto(lyricsSource, to.filePath(lyricsName))) {
-        result.failed << lyricsName;
+    if (QFileInfo::exists(lyricsSource)) {
+        if (const FileResult lyrics = copyInto(lyricsSource, to.filePath(lyricsName)); !lyrics) {
+            result.failed << failedCopy(lyricsName, lyrics);
+        } else {
+            ++result.copied;
+        }
     }
     return result;
+}
+
+QString musicFilesPattern() {
+    // "*.wav;*.mp3;..." becomes "(?i:.+\.(?:wav|mp3|...|lrc))".
+    QStringList extensions;
+    for (const QString& glob : QString::fromLatin1(kMediaPattern).split(QLatin1Char(';'))) {
+        extensions << QRegularExpression::escape(glob.mid(2));
+    }
+    extensions << QStringLiteral("lrc");
+    return QStringLiteral("(?i:.+\\.(?:%1))").arg(extensions.join(QLatin1Char('|')));
 }

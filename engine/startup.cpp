@@ -1,14 +1,21 @@
 #include "engine/startup.h"
 
+#include "common/interrupted_writes.h"
 #include "engine/form1.h"
+#include "platform/autostart_entry.h"
 #include "platform/messages.h"
 #include "platform/single_instance.h"
+
+#include <QRegularExpression>
 
 std::unique_ptr<Form1> Main(SingleInstance& instance, Messages& messages,
                             const std::function<std::unique_ptr<Form1>()>& makeForm) {
     if (!acquireOrExplain(instance, messages)) {
         return nullptr;
     }
+    // Only the one running copy may clear temporary files: another's could still be writing them.
+    removeInterruptedWrites(userAutostartFolder(),
+                            QRegularExpression::escape(QString::fromUtf8(kAutostartEntryName)));
     std::unique_ptr<Form1> form = makeForm();
     if (!form->Form_Load()) {
         return nullptr;

@@ -5,6 +5,7 @@
 #include "common/utf8_text.h"
 #include "common/weekday.h"
 #include "engine/form1.h"
+#include "engine/music_copy.h"
 #include "platform/messages.h"
 
 #include <QStringList>
@@ -39,8 +40,10 @@ QString damagedMuteFileReport(const QString& path) {
 }
 
 void removeInterruptedWritesAtStart(const QString& programFolder, const QString& passwordFolder) {
-    const QStringList left = removeInterruptedDataWrites(programFolder) +
-                             removeInterruptedWrites(passwordFolder, QStringLiteral("zvmm\\.dat"));
+    const QStringList left =
+        removeInterruptedDataWrites(programFolder) +
+        removeInterruptedWrites(programFolder + QStringLiteral("/music"), musicFilesPattern()) +
+        removeInterruptedWrites(passwordFolder, QStringLiteral("zvmm\\.dat"));
     for (const QString& path : left) {
         qWarning("could not remove the leftover of an interrupted write: %s", qPrintable(path));
     }

@@ -12,6 +12,6 @@ QString damagedSettingsReport(const QString& path, const SettingsRecord& inUse);
 // jyshj.txt: the period is dropped, so nothing is kept silent by it.
 QString damagedMuteFileReport(const QString& path);
 
-// Removes the leftovers of writes cut short by a kill beside the data files of the program folder and the
-// password file, so that they never reach a backup.
+// Removes the leftovers of writes cut short by a kill beside the data files of the program folder, the
+// sounds copied into its music folder and the password file, so that they never reach a backup.
 void removeInterruptedWritesAtStart(const QString& programFolder, const QString& passwordFolder);

@@ -129,12 +129,13 @@ QString PopupMenu::musicFolder() const {
     return w_.programFolder() + QStringLiteral("/music");
 }
 
-void PopupMenu::reportFailures(const char* text, const QStringList& names) {
-    if (names.isEmpty()) {
+void PopupMenu::reportFailures(const char* text, const QStringList& failures, const QString& closing) {
+    if (failures.isEmpty()) {
         return;
     }
-    w_.services().messages.show({u8(text).arg(names.join(QLatin1Char('\n'))), u8("错误提示"),
-                                 MessageIcon::Critical, MessageButtons::Ok, MessageAnswer::Ok});
+    w_.services().messages.show({u8(text).arg(failures.join(QLatin1Char('\n'))) + QLatin1Char('\n') + closing,
+                                 u8("错误提示"), MessageIcon::Critical, MessageButtons::Ok,
+                                 MessageAnswer::Ok});
 }
 
 void PopupMenu::DeleteSelectedFiles() {
@@ -151,21 +152,26 @@ void PopupMenu::DeleteSelectedFiles() {
         return;
     }
     QStringList failed;
+    int moved = 0;
     for (const QString& name : names) {
-        if (!w_.services().trash->moveToTrash(files->fullPath(name))) {
-            failed << name;
+        if (const FileResult r = w_.services().trash->moveToTrash(files->fullPath(name)); !r) {
+            failed << QStringLiteral("%1（%2）").arg(name, r.error);
+        } else {
+            ++moved;
         }
     }
     files->refresh();
     // A sound that a timetable row names may have gone: the status line says so as for any missing file.
     w_.refreshNextSoundWarning();
-    reportFailures("以下文件未能移到回收站：\n%1", failed);
+    reportFailures("以下文件未能移到回收站：\n%1", failed,
+                   moved == 0 ? u8("没有文件被移到回收站。") : u8("其余 %1 个文件已移到回收站。").arg(moved));
 }
 
 void PopupMenu::CopySelectedToMusicFolder() {
     FileListBox* files = w_.ui.File1;
     const QString music = musicFolder();
     QStringList failed;
+    int copied = 0;
     for (const QString& name : files->selectedNames()) {
         const QString target = QDir(music).filePath(name);
         if (isSameFile(files->fullPath(name), target)) {
@@ -179,9 +185,12 @@ void PopupMenu::CopySelectedToMusicFolder() {
                 continue;
             }
         }
-        failed << copySoundWithLyrics(files->path(), name, music).failed;
+        const SoundCopy copy = copySoundWithLyrics(files->path(), name, music);
+        failed << copy.failed;
+        copied += copy.copied;
     }
     files->refresh();
     w_.refreshNextSoundWarning();
-    reportFailures("以下文件未能复制到音乐文件夹：\n%1", failed);
+    reportFailures("以下文件未能复制到音乐文件夹：\n%1", failed,
+                   copied == 0 ? u8("没有文件被复制。") : u8("其余 %1 个文件已复制。").arg(copied));
 }

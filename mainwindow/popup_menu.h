@@ -33,7 +33,7 @@ protected:
 
 private:
     QString musicFolder() const;
-    void reportFailures(const char* text, const QStringList& names);
+    void reportFailures(const char* text, const QStringList& failures, const QString& closing);
 
     Form1& w_;
 };

@@ -1,6 +1,35 @@
 #include "platform/trash.h"
 
+#include "common/file_problem.h"
+
+#include <cerrno>
 #include <gio/gio.h>
+
+namespace {
+
+// The common causes in the program's own short words, GIO's text for the rest.
+QString trashProblem(const GError* error) {
+    if (error == nullptr) {
+        return {};
+    }
+    if (error->domain == G_IO_ERROR) {
+        switch (error->code) {
+        case G_IO_ERROR_PERMISSION_DENIED:
+            return fileProblem(EACCES);
+        case G_IO_ERROR_NO_SPACE:
+            return fileProblem(ENOSPC);
+        case G_IO_ERROR_READ_ONLY:
+            return fileProblem(EROFS);
+        case G_IO_ERROR_NOT_FOUND:
+            return fileProblem(ENOENT);
+        default:
+            break;
+        }
+    }
+    return QString::fromUtf8(error->message);
+}
+
+} // namespace
 
 FileResult GioTrash::moveToTrash(const QString& path) {
     GFile* file = g_file_new_for_path(path.toLocal8Bit().constData());
@@ -8,7 +37,7 @@ FileResult GioTrash::moveToTrash(const QString& path) {
     const bool moved = g_file_trash(file, nullptr, &error);
     FileResult result;
     if (!moved) {
-        result = FileResult::failure(error ? QString::fromUtf8(error->message) : QString());
+        result = FileResult::failure(trashProblem(error));
     }
     if (error) {
         g_error_free(error);

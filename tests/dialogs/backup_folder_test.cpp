@@ -1,3 +1,4 @@
+#include "common/utf8_text.h"
 #include "dialogs/backup_folder.h"
 #include "dialogs/folder_copy.h"
 #include "platform/drive_types.h"
@@ -133,7 +134,7 @@ FolderCopyPlan backupPlan(const QString& src, const QString& dst) {
     plan.makeFolders = folderChain(dst);
     for (const char* name : {"music", "table"}) {
         plan.makeFolders << dst + "/" + name;
-        plan.copies.push_back({src + "/" + name, dst + "/" + name});
+        plan.copies.push_back({src + "/" + name, dst + "/" + name, {}});
     }
     return plan;
 }
@@ -149,7 +150,7 @@ TEST(FolderCopy, CopiesThePlainFilesAndLeavesHiddenFilesAndSubfoldersOut) {
     t.write("dst/bak/table/keep.txt", "mine");
     std::vector<std::pair<int, int>> steps;
     const FolderCopyOutcome outcome = runFolderCopy(
-        backupPlan(t.file("src"), t.file("dst/bak")), copyFileAtomically,
+        backupPlan(t.file("src"), t.file("dst/bak")), copyIntoFolder,
         [&](int done, int total) { steps.emplace_back(done, total); }, [] { return false; });
 
     EXPECT_TRUE(outcome.complete());
@@ -165,34 +166,48 @@ TEST(FolderCopy, CopiesThePlainFilesAndLeavesHiddenFilesAndSubfoldersOut) {
     EXPECT_EQ(QDir(t.file("dst/bak/table")).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
-TEST(FolderCopy, WhatFailsIsNamedAndTheRestIsCopied) {
+TEST(FolderCopy, WhatFailsIsNamedWithItsReasonAndTheRestIsCopied) {
     TempFolder t;
     t.write("src/music/a.wav", "A");
     t.write("src/music/b.wav", "B");
     t.write("src/table/zvfil11.txt", "T");
+    t.write("src/table/zvfil12.txt", "T");
     // A folder where a copy should go, and a file where a folder should go.
     t.makeFolder("dst/music/a.wav/inside");
     t.write("dst/table", "a file");
     const FolderCopyOutcome outcome = runFolderCopy(
-        backupPlan(t.file("src"), t.file("dst")), copyFileAtomically, [](int, int) {}, [] { return false; });
+        backupPlan(t.file("src"), t.file("dst")), copyIntoFolder, [](int, int) {}, [] { return false; });
     EXPECT_FALSE(outcome.complete());
     EXPECT_EQ(outcome.filesCopied, 1);
     EXPECT_EQ(t.read("dst/music/b.wav"), "B");
-    EXPECT_EQ(outcome.filesNotCopied,
-              QStringList({t.file("dst/music/a.wav"), t.file("dst/table/zvfil11.txt")}));
-    EXPECT_TRUE(outcome.foldersNotMade.isEmpty());
+    // The folder that cannot take files is named once, with the number of its files.
+    EXPECT_EQ(
+        outcome.failures,
+        (std::vector<CopyFailure>{{CopyFailure::FolderRefused, t.file("dst/table"), u8("不是文件夹"), 2},
+                                  {CopyFailure::FileNotCopied, t.file("dst/music/a.wav"), u8("是文件夹")}}));
+    EXPECT_EQ(failureLines(outcome, 10),
+              u8("不能写入文件夹：%1（不是文件夹），其中的 2 个文件未复制\n无法复制文件：%2（是文件夹）")
+                  .arg(t.file("dst/table"), t.file("dst/music/a.wav")));
+    EXPECT_EQ(failureLines(outcome, 1),
+              u8("不能写入文件夹：%1（不是文件夹），其中的 2 个文件未复制\n……共 2 项未能完成。")
+                  .arg(t.file("dst/table")));
 }
 
-TEST(FolderCopy, AFolderThatCannotBeMadeOrReadIsNamed) {
+TEST(FolderCopy, AFolderThatCannotBeMadeOrReadIsNamedWithItsReason) {
     TempFolder t;
     t.write("blocker", "a file");
+    t.write("src/a.wav", "A");
     FolderCopyPlan plan;
     plan.makeFolders = {t.file("blocker/sub")};
-    plan.copies.push_back({t.file("no-such-source"), t.file("dst")});
+    plan.copies.push_back({t.file("no-such-source"), t.file("dst"), {}});
+    plan.copies.push_back({t.file("src"), t.file("blocker/sub"), {}});
     const FolderCopyOutcome outcome = runFolderCopy(
-        plan, copyFileAtomically, [](int, int) {}, [] { return false; });
-    EXPECT_EQ(outcome.foldersNotMade, QStringList({t.file("blocker/sub")}));
-    EXPECT_EQ(outcome.foldersNotRead, QStringList({t.file("no-such-source")}));
+        plan, copyIntoFolder, [](int, int) {}, [] { return false; });
+    EXPECT_EQ(
+        outcome.failures,
+        (std::vector<CopyFailure>{{CopyFailure::FolderNotMade, t.file("blocker/sub"), u8("不是文件夹"), 1},
+                                  {CopyFailure::FolderNotRead, t.file("no-such-source"), u8("文件不存在")}}));
+    EXPECT_EQ(outcome.filesCopied, 0);
 }
 
 TEST(FolderCopy, AStoppedCopyLeavesTheRemainingFilesAsTheyWere) {
@@ -202,13 +217,13 @@ TEST(FolderCopy, AStoppedCopyLeavesTheRemainingFilesAsTheyWere) {
         t.write(QString("dst/table/zvfil%1.txt").arg(i), "old");
     }
     FolderCopyPlan plan;
-    plan.copies.push_back({t.file("src/table"), t.file("dst/table")});
+    plan.copies.push_back({t.file("src/table"), t.file("dst/table"), {}});
     int copies = 0;
     const FolderCopyOutcome outcome = runFolderCopy(
         plan,
-        [&](const QString& a, const QString& b) {
+        [&](const QString& a, const QString& b, SourceLinks links) {
             ++copies;
-            return copyFileAtomically(a, b);
+            return copyIntoFolder(a, b, links);
         },
         [](int, int) {}, [&] { return copies == 2; });
     EXPECT_EQ(outcome.filesCopied, 2);

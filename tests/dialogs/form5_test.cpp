@@ -6,6 +6,7 @@
 #include "tests/dialogs/dialog_fixture.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include <QSemaphore>
 #include <QTimer>
 #include <atomic>
+#include <sys/stat.h>
 
 namespace {
 
@@ -21,7 +23,7 @@ struct Form5Fixture : DialogFixture {
     FakeFolderPicker picker;
     FakeDriveTypes drives;
     TempFolder other; // the home folder, where backups go
-    FileCopier copier = copyFileAtomically;
+    FileCopier copier = copyIntoFolder;
     QPointer<Form5> dialog;
 
     void open(bool backup) {
@@ -203,8 +205,13 @@ TEST(Form5, AFileThatCannotBeCopiedIsNamedAndTheDialogStaysOpen) {
         ASSERT_FALSE(f.messages.shown.empty());
         const MessageBox& last = f.messages.shown.back();
         EXPECT_EQ(last.title, u8("错误提示"));
-        EXPECT_TRUE(last.text.contains(u8("无法复制文件：") + blocked)) << last.text.toStdString();
+        EXPECT_TRUE(last.text.contains(u8("无法复制文件：%1（是文件夹）").arg(blocked)))
+            << last.text.toStdString();
         EXPECT_FALSE(last.text.contains(u8("完成！")));
+        // Backup: two sounds, a lyrics file and one timetable went; restore: a sound and one timetable.
+        EXPECT_TRUE(last.text.endsWith(backup ? u8("\n其余 4 个文件已备份。")
+                                              : u8("\n其余 2 个文件已恢复，软件重启后生效。")))
+            << last.text.toStdString();
         ASSERT_FALSE(f.dialog.isNull());
         EXPECT_TRUE(f.dialog->Command1->isEnabled());
         EXPECT_FALSE(f.form->isEnabled());
@@ -218,6 +225,130 @@ TEST(Form5, AFileThatCannotBeCopiedIsNamedAndTheDialogStaysOpen) {
         }
         f.dialog->Command2_Click();
         EXPECT_TRUE(waitUntil([&] { return f.closedAndMainEnabled(); }));
+    }
+}
+
+TEST(Form5, WhenNothingCouldBeCopiedTheMessageSaysSoAndWhy) {
+    for (const bool backup : {true, false}) {
+        Form5Fixture f;
+        f.fillProgramFolder();
+        f.other.write("bak/music/bell.wav", "B");
+        f.other.write("bak/table/zvfil11.txt", "T11");
+        // Backup: a file stands where the backup folder goes, so neither music nor table can be made in it.
+        // Restore: both program folders are files.
+        f.messages.answers = {MessageAnswer::Yes};
+        f.open(backup);
+        if (backup) {
+            f.other.write("blocked", "a file");
+        } else {
+            QDir(f.folder.file("music")).removeRecursively();
+            QDir(f.folder.file("table")).removeRecursively();
+            f.folder.write("music", "a file");
+            f.folder.write("table", "a file");
+        }
+        f.ok(backup ? f.other.file("blocked") : f.other.file("bak"));
+        ASSERT_FALSE(f.messages.shown.empty());
+        const QString text = f.messages.shown.back().text;
+        const QString music = backup ? f.other.file("blocked/music") : f.folder.file("music");
+        const QString table = backup ? f.other.file("blocked/table") : f.folder.file("table");
+        const QString reasons = backup ? u8("无法创建文件夹：%1（不是文件夹），其中的 3 个文件未复制\n"
+                                            "无法创建文件夹：%2（不是文件夹），其中的 2 个文件未复制\n")
+                                       : u8("不能写入文件夹：%1（不是文件夹），其中的 1 个文件未复制\n"
+                                            "不能写入文件夹：%2（不是文件夹），其中的 1 个文件未复制\n");
+        EXPECT_EQ(text, (backup ? u8("作息表备份未全部完成，以下文件夹或文件出错：\n")
+                                : u8("作息表恢复未全部完成，以下文件夹或文件出错：\n")) +
+                            reasons.arg(music, table) +
+                            (backup ? u8("没有文件被备份。") : u8("没有文件被恢复。")));
+        EXPECT_EQ(f.messages.shown.back().title, u8("错误提示"));
+    }
+}
+
+TEST(Form5, ABackupReplacesPlantedLinksAndRefusesALinkedFolder) {
+    Form5Fixture f;
+    f.fillProgramFolder();
+    f.other.write("victim/own.txt", "the other user's own file");
+    f.other.makeFolder("victim/sounds");
+    f.other.makeFolder("bak/table");
+    // Planted in a shared backup folder by someone else.
+    ASSERT_TRUE(QFile::link(f.other.file("victim/own.txt"), f.other.file("bak/table/zvfil20.txt")));
+    ASSERT_TRUE(QFile::link(f.other.file("victim/sounds"), f.other.file("bak/music")));
+    f.messages.answers = {MessageAnswer::Yes};
+    f.open(true);
+    f.ok(f.other.file("bak"));
+
+    EXPECT_EQ(f.other.read("victim/own.txt"), "the other user's own file");
+    EXPECT_TRUE(QDir(f.other.file("victim/sounds"))
+                    .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+    EXPECT_FALSE(QFileInfo(f.other.file("bak/table/zvfil20.txt")).isSymLink());
+    EXPECT_EQ(f.other.read("bak/table/zvfil20.txt"), f.folder.read("table/zvfil20.txt"));
+    EXPECT_EQ(f.other.read("bak/table/zvfil11.txt"), f.folder.read("table/zvfil11.txt"));
+    ASSERT_FALSE(f.messages.shown.empty());
+    const QString text = f.messages.shown.back().text;
+    EXPECT_TRUE(text.contains(
+        u8("不能写入文件夹：%1（是链接），其中的 3 个文件未复制").arg(f.other.file("bak/music"))))
+        << text.toStdString();
+    EXPECT_TRUE(text.endsWith(u8("其余 2 个文件已备份。"))) << text.toStdString();
+}
+
+TEST(Form5, ABackupCopiesWhatTheProgramsOwnLinksPointTo) {
+    Form5Fixture f;
+    f.fillProgramFolder();
+    f.other.write("library/march.mp3", "ID3-march");
+    ASSERT_TRUE(QFile::link(f.other.file("library/march.mp3"), f.folder.file("music/march.mp3")));
+    f.open(true);
+    f.ok(f.other.file("bak"));
+    EXPECT_EQ(f.texts(), QStringList({u8("作息表备份完成！")}));
+    EXPECT_FALSE(QFileInfo(f.other.file("bak/music/march.mp3")).isSymLink());
+    EXPECT_EQ(f.other.read("bak/music/march.mp3"), "ID3-march");
+}
+
+TEST(Form5, ARestoreNamesLinkedFilesAndLinkedFoldersAndCopiesNoneOfThem) {
+    Form5Fixture f;
+    f.fillProgramFolder();
+    f.other.write("home/key", "private key");
+    ::chmod(QFile::encodeName(f.other.file("home/key")).constData(), 0600);
+    f.other.write("bak/table/zvfil11.txt", "T11");
+    f.other.write("bak/music/bell.wav", "B");
+    ASSERT_TRUE(QFile::link(f.other.file("home/key"), f.other.file("bak/table/zvfil30.txt")));
+    f.open(false);
+    // The program's music folder is a link: a restore does not write through it.
+    f.other.makeFolder("elsewhere");
+    QDir(f.folder.file("music")).removeRecursively();
+    ASSERT_TRUE(QFile::link(f.other.file("elsewhere"), f.folder.file("music")));
+    f.ok(f.other.file("bak"));
+
+    EXPECT_FALSE(f.folder.exists("table/zvfil30.txt"));
+    EXPECT_EQ(f.folder.read("table/zvfil11.txt"), "T11");
+    EXPECT_TRUE(QDir(f.other.file("elsewhere"))
+                    .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+    ASSERT_FALSE(f.messages.shown.empty());
+    EXPECT_EQ(f.messages.shown.back().text,
+              u8("作息表恢复未全部完成，以下文件夹或文件出错：\n"
+                 "不能写入文件夹：%1（是链接），其中的 1 个文件未复制\n"
+                 "无法复制文件：%2（是链接）\n"
+                 "其余 1 个文件已恢复，软件重启后生效。")
+                  .arg(f.folder.file("music"), f.other.file("bak/table/zvfil30.txt")));
+}
+
+TEST(Form5, ABackupClearsTheLeftoversOfAnEarlierBackupCutShort) {
+    Form5Fixture f;
+    f.fillProgramFolder();
+    const QStringList leftovers = {"bak/music/bell.wav.Ab12Cd", "bak/music/old.MP3.q9W8e7",
+                                   "bak/table/zvfil11.txt.XyZ789"};
+    const QStringList kept = {"bak/music/notes.txt.ABCDEF", "bak/table/mine.txt.ABCDEF",
+                              "bak/table/zvfil11.txt.bak"};
+    for (const QString& name : leftovers + kept) {
+        f.other.write(name, "x");
+    }
+    f.messages.answers = {MessageAnswer::Yes};
+    f.open(true);
+    f.ok(f.other.file("bak"));
+    EXPECT_EQ(f.texts().last(), u8("作息表备份完成！"));
+    for (const QString& name : leftovers) {
+        EXPECT_FALSE(f.other.exists(name)) << name.toStdString();
+    }
+    for (const QString& name : kept) {
+        EXPECT_TRUE(f.other.exists(name)) << name.toStdString();
     }
 }
 
@@ -257,10 +388,10 @@ TEST(Form5, TheBellsRingOnTimeWhileALargeBackupCopies) {
     // Every copy waits until the test lets it go, as a slow medium would.
     QSemaphore go;
     std::atomic<int> started{0};
-    f.copier = [&](const QString& a, const QString& b) {
+    f.copier = [&](const QString& a, const QString& b, SourceLinks links) {
         ++started;
         go.acquire();
-        return copyFileAtomically(a, b);
+        return copyIntoFolder(a, b, links);
     };
     f.open(true);
     f.form->startTimers();

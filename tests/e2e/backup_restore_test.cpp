@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +27,7 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -180,6 +182,44 @@ TEST(BackupRestore, ABackupRestoredIntoAnotherInstallationGivesTheSameFiles) {
 
     EXPECT_EQ(reader.seen, QStringList({u8("操作提示|作息表备份完成！"),
                                         u8("操作提示|作息表恢复完成！软件重启后生效。")}));
+}
+
+TEST(BackupRestore, ARestoreFromASharedFolderCopiesNoPlantedLinkAndSaysWhichAndWhy) {
+    ASSERT_TRUE(xError.isEmpty()) << xError.toStdString();
+    MessageBoxReader reader;
+    Installation school;
+    ASSERT_TRUE(school.start());
+
+    // A backup folder where others can write, and a link planted in it to the user's private key.
+    TempFolder shared;
+    shared.write("home/key", "private key");
+    ASSERT_EQ(::chmod(QFile::encodeName(shared.file("home/key")).constData(), 0600), 0);
+    shared.write("bak/music/bell.wav", "bell");
+    shared.write("bak/table/zvfil11.txt",
+                 gbkBytes(u8("\"/m\"\r\n\"上课\",\"8:00\",\"bell.wav\",\"5\",\"80\",\"/m/\"\r\n")));
+    const QString planted = shared.file("bak/table/zvfil30.txt");
+    ASSERT_TRUE(QFile::link(shared.file("home/key"), planted));
+
+    QTest::mouseClick(school.form->ui.Label14[1], Qt::LeftButton);
+    QPointer<Form5> dialog = school.handlers->windowExtras.form5;
+    ASSERT_FALSE(dialog.isNull());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.data()));
+    type(dialog->Text1, shared.file("bak"));
+    QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+    // The dialog stays open after a failure; it is left through its back button once the box is read.
+    ASSERT_TRUE(waitUntil([&] {
+        return !reader.seen.isEmpty() && QApplication::activeModalWidget() == nullptr &&
+               dialog->Command2->isEnabled();
+    }));
+    QTest::mouseClick(dialog->Command2, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return dialog.isNull(); }));
+
+    EXPECT_FALSE(school.folder.exists("table/zvfil30.txt"));
+    EXPECT_EQ(school.folder.read("music/bell.wav"), "bell");
+    EXPECT_EQ(reader.seen, QStringList({u8("错误提示|作息表恢复未全部完成，以下文件夹或文件出错：\n"
+                                           "无法复制文件：%1（是链接）\n"
+                                           "其余 2 个文件已恢复，软件重启后生效。")
+                                            .arg(planted)}));
 }
 
 } // namespace

@@ -154,11 +154,22 @@ TEST(InterruptedWrites, TheStartRemovesTheLeftoversBesideEveryDataFile) {
     f.folder.write("table/zvfil20.txt.q9W8e7", "half");
     f.folder.write("config/zvmm.dat.ZZ00zz", "half");
     f.folder.write("table/own.txt.ABCDEF", "the user's");
+    // Sounds and lyrics copied into the music folder go through temporary files too.
+    f.folder.write("music/bell.wav.Zx81Qa", "half");
+    f.folder.write("music/Song.MP3.a1B2c3", "half");
+    f.folder.write("music/song.lrc.000000", "half");
+    f.folder.write("music/notes.txt.ABCDEF", "the user's");
+    f.folder.write("music/bell.wav.bak", "the user's");
     f.loadAt(QTime(7, 0));
     EXPECT_FALSE(f.folder.exists("zv.log.Ab12Cd"));
     EXPECT_FALSE(f.folder.exists("table/zvfil20.txt.q9W8e7"));
     EXPECT_FALSE(f.folder.exists("config/zvmm.dat.ZZ00zz"));
     EXPECT_TRUE(f.folder.exists("table/own.txt.ABCDEF"));
+    for (const char* gone : {"music/bell.wav.Zx81Qa", "music/Song.MP3.a1B2c3", "music/song.lrc.000000"}) {
+        EXPECT_FALSE(f.folder.exists(gone)) << gone;
+    }
+    EXPECT_TRUE(f.folder.exists("music/notes.txt.ABCDEF"));
+    EXPECT_TRUE(f.folder.exists("music/bell.wav.bak"));
 }
 
 } // namespace

@@ -74,6 +74,48 @@ TEST(Main, FirstInstanceLoadsAndShowsTheWindow) {
     EXPECT_TRUE(instance.held());
 }
 
+TEST(Main, OnlyTheRunningCopyClearsTheLeftoversOfTheAutostartEntry) {
+    QTemporaryDir config;
+    // The user's configuration folder is this test's own until it ends.
+    struct ConfigHome {
+        QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+        ~ConfigHome() {
+            if (saved.isNull()) {
+                qunsetenv("XDG_CONFIG_HOME");
+            } else {
+                qputenv("XDG_CONFIG_HOME", saved);
+            }
+        }
+    } home;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    const QString autostart = config.filePath("autostart");
+    ASSERT_TRUE(QDir().mkpath(autostart));
+    for (const char* name : {"belvora.desktop", "belvora.desktop.Ab12Cd", "other.desktop.Ab12Cd"}) {
+        QFile file(autostart + "/" + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    QTemporaryDir dir;
+    const QString lockPath = dir.filePath("zv.lock");
+    {
+        // A second copy could meet the first one's write in progress: it leaves the folder alone.
+        SingleInstance first(lockPath);
+        ASSERT_TRUE(first.tryAcquire());
+        SingleInstance second(lockPath);
+        FakeMessages messages;
+        EXPECT_FALSE(Main(second, messages, [] { return std::unique_ptr<Form1>(); }));
+        EXPECT_TRUE(QFile::exists(autostart + "/belvora.desktop.Ab12Cd"));
+    }
+    FormFixture f;
+    SingleInstance instance(lockPath);
+    auto form = Main(instance, f.messages, [&] {
+        f.makeForm();
+        return std::move(f.form);
+    });
+    ASSERT_TRUE(form);
+    EXPECT_EQ(QDir(autostart).entryList(QDir::Files | QDir::Hidden),
+              QStringList({"belvora.desktop", "other.desktop.Ab12Cd"}));
+}
+
 TEST(Main, MissingSettingsEndsAfterTheMessage) {
     FormFixture f;
     QFile::remove(f.folder.file("zv.log"));

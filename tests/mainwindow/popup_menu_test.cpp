@@ -159,9 +159,13 @@ TEST(FileMenu, DeleteAsksThenMovesEachFileToTheTrashAndNamesTheFailures) {
     EXPECT_EQ(f.entries(), QStringList({"b.wav", "bell.wav", "d.wav"}));
     ASSERT_EQ(f.messages.shown.size(), 3u);
     EXPECT_EQ(f.messages.shown[2].title, u8("错误提示"));
-    EXPECT_TRUE(f.messages.shown[2].text.contains("d.wav"));
-    EXPECT_FALSE(f.messages.shown[2].text.contains("a.wav"));
+    // Each file that stayed is named with the trash's reason; the closing words count what went.
+    EXPECT_EQ(f.messages.shown[2].text,
+              u8("以下文件未能移到回收站：\nd.wav（refused）\n其余 2 个文件已移到回收站。"));
     EXPECT_EQ(w.ui.Label5->text(), statusBefore);
+    deleteSelected({"d.wav"}, MessageAnswer::Yes);
+    EXPECT_EQ(f.messages.shown.back().text,
+              u8("以下文件未能移到回收站：\nd.wav（refused）\n没有文件被移到回收站。"));
 
     // The sound of the next bell may go too; the status line then says it is missing.
     deleteSelected({"bell.wav"}, MessageAnswer::Yes);
@@ -205,8 +209,18 @@ TEST(FileMenu, CopyAsksBeforeReplacingAndCarriesTheLyricsOfTheSameName) {
     }
     const MessageBox& failed = f.messages.shown[3];
     EXPECT_EQ(failed.title, u8("错误提示"));
-    EXPECT_TRUE(failed.text.contains("z.mp3"));
-    EXPECT_FALSE(failed.text.contains("y.mp3"));
+    // a.b.mp3 with its lyrics and y.mp3 went; x.mp3 was kept by the answer.
+    EXPECT_EQ(failed.text, u8("以下文件未能复制到音乐文件夹：\nz.mp3（是文件夹）\n其余 3 个文件已复制。"));
+
+    f.messages.shown.clear();
+    f.list()->clearSelection();
+    f.clickEntry("z.mp3");
+    f.messages.answers = {MessageAnswer::Yes};
+    f.rightClick(QPoint(5, 5));
+    f.clickItem(3);
+    ASSERT_EQ(f.messages.shown.size(), 2u);
+    EXPECT_EQ(f.messages.shown[1].text,
+              u8("以下文件未能复制到音乐文件夹：\nz.mp3（是文件夹）\n没有文件被复制。"));
 }
 
 TEST(FileMenu, CopyLeavesAFileThatIsItsOwnTarget) {

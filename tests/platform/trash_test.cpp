@@ -21,7 +21,7 @@ TEST(Trash, MovesAFileIntoTheUsersTrashAndReportsAFailure) {
 
     const FileResult missing = trash.moveToTrash(home.file("music/song.mp3"));
     EXPECT_FALSE(missing);
-    EXPECT_FALSE(missing.error.isEmpty());
+    EXPECT_EQ(missing.error, QString::fromUtf8("文件不存在"));
 }
 
 } // namespace

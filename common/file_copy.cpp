@@ -1,0 +1,177 @@
+#include "common/file_copy.h"
+
+#include "common/file_problem.h"
+#include "common/plain_file.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// Closes a descriptor when it goes out of scope.
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+
+private:
+    int fd_;
+};
+
+int openRetrying(const QByteArray& path, int flags) {
+    int fd = -1;
+    do {
+        fd = ::open(path.constData(), flags);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// The reason an open with O_NOFOLLOW failed: a link standing at the name says so rather than the error
+// code the kernel chose for it (ELOOP or ENOTDIR).
+FileResult openFailure(const QByteArray& path, int errnum, bool noFollow) {
+    struct stat info {};
+    if (noFollow && ::lstat(path.constData(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        return FileResult::failure(linkProblem());
+    }
+    return FileResult::failure(fileProblem(errnum));
+}
+
+bool writeAll(int fd, const char* data, ssize_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, static_cast<size_t>(size));
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+// Copies every byte from in to out; false with errno set on a failure.
+bool copyBytes(int in, int out) {
+    // Sound and video files can be large: they go across in pieces, never whole in memory.
+    std::vector<char> piece(1 << 20);
+    for (;;) {
+        const ssize_t n = ::read(in, piece.data(), piece.size());
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        if (n == 0) {
+            return true;
+        }
+        if (!writeAll(out, piece.data(), n)) {
+            return false;
+        }
+    }
+}
+
+// Creates "<name>.XXXXXX" in the folder, never through a link: O_EXCL refuses any name that exists.
+int createTemporary(int folder, const QByteArray& name, mode_t mode, QByteArray& temporary) {
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = name + '.';
+        for (int i = 0; i < 6; ++i) {
+            temporary += letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)];
+        }
+        int fd = -1;
+        do {
+            fd = ::openat(folder, temporary.constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode);
+        } while (fd < 0 && errno == EINTR);
+        if (fd >= 0 || errno != EEXIST) {
+            return fd;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+FileResult copyFileReplacingName(const QString& src, const QString& dst, SourceLinks sourceLinks,
+                                 FolderLinks folderLinks) {
+    const QByteArray srcName = QFile::encodeName(src);
+    const bool refuseSourceLink = sourceLinks == SourceLinks::Refuse;
+    // Never waited on: a named pipe without a writer would block an open for good.
+    const Descriptor in(openRetrying(srcName, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC |
+                                                  (refuseSourceLink ? O_NOFOLLOW : 0)));
+    if (!in.valid()) {
+        return openFailure(srcName, errno, refuseSourceLink);
+    }
+    struct stat from {};
+    if (::fstat(in.get(), &from) != 0) {
+        return FileResult::failure(fileProblem(errno));
+    }
+    if (!S_ISREG(from.st_mode)) {
+        return FileResult::failure(plainFileProblem(PlainFileStatus::NotPlain));
+    }
+
+    const QFileInfo target(dst);
+    const QByteArray folderName = QFile::encodeName(target.absolutePath());
+    const QByteArray name = QFile::encodeName(target.fileName());
+    const bool refuseFolderLink = folderLinks == FolderLinks::Refuse;
+    const Descriptor folder(
+        openRetrying(folderName, O_RDONLY | O_DIRECTORY | O_CLOEXEC | (refuseFolderLink ? O_NOFOLLOW : 0)));
+    if (!folder.valid()) {
+        return openFailure(folderName, errno, refuseFolderLink);
+    }
+    struct stat existing {};
+    const bool exists = ::fstatat(folder.get(), name.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
+    if (exists && existing.st_dev == from.st_dev && existing.st_ino == from.st_ino) {
+        return FileResult::success();
+    }
+    // The very name copied from: a link there stays the link it is.
+    const QFileInfo source(src);
+    if (exists && source.fileName() == target.fileName() &&
+        QFileInfo(source.absolutePath()).canonicalFilePath() ==
+            QFileInfo(target.absolutePath()).canonicalFilePath()) {
+        return FileResult::success();
+    }
+    const bool replacesPlainFile = exists && S_ISREG(existing.st_mode);
+
+    QByteArray temporary;
+    const Descriptor out(createTemporary(folder.get(), name, from.st_mode & 0666, temporary));
+    if (!out.valid()) {
+        return FileResult::failure(fileProblem(errno));
+    }
+    const auto fail = [&](int errnum) {
+        ::unlinkat(folder.get(), temporary.constData(), 0);
+        return FileResult::failure(fileProblem(errnum));
+    };
+    if (replacesPlainFile && ::fchmod(out.get(), existing.st_mode & 07777) != 0) {
+        return fail(errno);
+    }
+    if (!copyBytes(in.get(), out.get())) {
+        return fail(errno);
+    }
+    // The bytes reach the disk before the name does, so a power cut leaves the old file or the new one.
+    if (::fsync(out.get()) != 0 && errno != EINVAL) {
+        return fail(errno);
+    }
+    if (::renameat(folder.get(), temporary.constData(), folder.get(), name.constData()) != 0) {
+        return fail(errno);
+    }
+    // The rename lives in the folder's entries; a file system that cannot sync a folder has nothing to do.
+    ::fsync(folder.get());
+    return FileResult::success();
+}
