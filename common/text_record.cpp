@@ -12,6 +12,10 @@ QString stripRecordBreakers(const QString& text) {
     return out;
 }
 
+bool recordHoldsExactly(const QString& text) {
+    return stripRecordBreakers(text).size() == text.size() && gbk::canEncode(text);
+}
+
 QByteArray TextItem::encoded() const {
     if (const auto* text = std::get_if<QString>(&value_)) {
         return '"' + gbk::encode(stripRecordBreakers(*text)) + '"';

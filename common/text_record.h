@@ -15,6 +15,9 @@
 
 // A double quote, CR or LF would break a text item; they are dropped before anything is written.
 QString stripRecordBreakers(const QString& text);
+// True when a text item holds text exactly as it is: it has none of those characters, and every character
+// survives GBK.
+bool recordHoldsExactly(const QString& text);
 
 class TextItem {
 public:

@@ -1,14 +1,7 @@
 #include "common/timetable_checks.h"
 
 #include "common/numbers.h"
-
-namespace {
-
-int fieldValue(QStringView text) {
-    return roundToInt16(leadingNumber(text));
-}
-
-} // namespace
+#include "common/start_time.h"
 
 QString withoutLeadingZero(const QString& time) {
     if ((time.size() == 5 || time.size() == 8) && time.front() == QLatin1Char('0')) {
@@ -19,37 +12,30 @@ QString withoutLeadingZero(const QString& time) {
 
 ClockTime parseStartTime(const QString& time) {
     const qsizetype n = time.size();
-    const QStringView t(time);
-    int hours = 0;
-    int minutes = 0;
-    int seconds = 0;
+    // The colons stand where the shapes put them and nowhere else, so that the fields checked here are
+    // the fields that the schedule reads.
+    const qsizetype colons = time.count(QLatin1Char(':'));
+    bool shaped = false;
     if (n >= 6 && n <= 8) {
-        if (t[n - 6] != QLatin1Char(':') || t[n - 3] != QLatin1Char(':')) {
-            return {TimeFault::Format, 0};
-        }
-        hours = fieldValue(t.left(n - 6));
-        minutes = fieldValue(t.mid(n - 5, 2));
-        seconds = fieldValue(t.right(2));
+        shaped = colons == 2 && time[n - 6] == QLatin1Char(':') && time[n - 3] == QLatin1Char(':');
     } else if (n == 4 || n == 5) {
-        if (t[n - 3] != QLatin1Char(':')) {
-            return {TimeFault::Format, 0};
-        }
-        hours = fieldValue(t.left(n - 3));
-        minutes = fieldValue(t.right(2));
-    } else {
+        shaped = colons == 1 && time[n - 3] == QLatin1Char(':');
+    }
+    if (!shaped) {
         return {TimeFault::Format, 0};
     }
+    const StartTime t = *readStartTime(time);
     // A field below 0 ("8:-5") is as far off the clock as one above its range, and is refused the same way.
-    if (hours < 0 || hours > 23) {
+    if (t.hours < 0 || t.hours > 23) {
         return {TimeFault::Hour, 0};
     }
-    if (minutes < 0 || minutes > 59) {
+    if (t.minutes < 0 || t.minutes > 59) {
         return {TimeFault::Minute, 0};
     }
-    if (seconds < 0 || seconds > 59) {
+    if (t.seconds < 0 || t.seconds > 59) {
         return {TimeFault::Second, 0};
     }
-    return {TimeFault::None, hours * 3600 + minutes * 60 + seconds};
+    return {TimeFault::None, t.secondOfDay()};
 }
 
 StartTimeFault checkStartTimes(Timetable& table, int rowCount) {

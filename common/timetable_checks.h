@@ -18,7 +18,8 @@ struct ClockTime {
 };
 
 // A non-empty start time of 4 to 8 characters: H:MM, HH:MM, :MM:SS, H:MM:SS or HH:MM:SS. Only the places of
-// the colons are tested; each field is the number its leading part spells, and must lie in the clock's range.
+// the colons are tested (no colon may stand elsewhere); the fields are read as readStartTime reads them, and
+// each must lie in the clock's range.
 ClockTime parseStartTime(const QString& time);
 
 struct StartTimeFault {

@@ -140,6 +140,10 @@ public:
     // Reads today's timetable file into the run table alone (runTable, runRowCount, todayMissing), so that
     // the schedule can follow a new day while the grid keeps unsaved edits.
     void reloadRunTable();
+    // After today's timetable file was written or deleted: the schedule follows the file at once. A
+    // timetable sound that plays stops (its row may be gone or changed), both tables are read again and the
+    // next item is chosen from what the file holds now; a manual playlist plays on.
+    void followTodayFile();
 
     // Saving (the save button, closing, and the set and weekday choice).
     void SaveData();

@@ -13,29 +13,13 @@
 #include <QLabel>
 #include <QLineEdit>
 
-std::optional<std::int32_t> startSecondOf(const QString& t) {
-    const qsizetype first = t.indexOf(QLatin1Char(':'));
-    if (t.isEmpty() || first < 0) {
-        return std::nullopt;
-    }
-    const qsizetype last = t.indexOf(QLatin1Char(':'), first + 1) >= 0 ? t.lastIndexOf(QLatin1Char(':')) : -1;
-    const double hours = leadingNumber(QStringView(t).left(first));
-    const double minutes = leadingNumber(QStringView(t).mid(first + 1, 2));
-    const double seconds = last >= 0 ? leadingNumber(QStringView(t).right(2)) : 0.0;
-    return roundToInt32(hours * 3600 + minutes * 60 + seconds);
-}
-
-bool timeHasSeconds(const QString& t) {
-    return t.indexOf(QLatin1Char(':'), t.indexOf(QLatin1Char(':')) + 1) >= 0;
-}
-
 NextItemScan scanNextItem(const Timetable& table, int rowCount, std::int32_t nowSeconds) {
     NextItemScan scan;
     std::int32_t candidate = 0;
     for (int i = 1; i <= rowCount && i <= kMaxTimetableRows; ++i) {
         scan.prevSeconds = candidate;
-        if (const auto s = startSecondOf(table.at(i, kColStart))) {
-            candidate = *s;
+        if (const auto start = readStartTime(table.at(i, kColStart))) {
+            candidate = start->secondOfDay();
         }
         if (nowSeconds <= candidate) {
             scan.row = i;
@@ -95,10 +79,6 @@ QString unreadableTodayFile(const TableState& tables, int set) {
         return {};
     }
     return QFileInfo(timetableFilePath(QString(), tables.runDay, set)).fileName();
-}
-
-QString withSeconds(const QString& timeText) {
-    return timeText.size() > 5 ? timeText : timeText + QStringLiteral(":00");
 }
 
 void Form1::describeNextRow(const TimetableRow& row) {

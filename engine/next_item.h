@@ -1,18 +1,12 @@
 #pragma once
 
+#include "common/start_time.h"
 #include "common/timetable.h"
 #include "engine/form1_state.h"
 
 #include <QString>
 #include <cstdint>
 #include <optional>
-
-// The start second of a stored start time: hours before the first colon, minutes in the two characters
-// after it, seconds in the last two when a second colon follows. nullopt for a row without a time of its
-// own: an empty text, and also a text without any colon, which no save ever writes.
-std::optional<std::int32_t> startSecondOf(const QString& timeText);
-// Whether a stored start time has seconds (a second colon): one without names a whole minute.
-bool timeHasSeconds(const QString& timeText);
 
 struct NextItemScan {
     int row = 1;                       // the chosen row; 1 when no row is left today
@@ -46,6 +40,3 @@ QString composeStatusText(const StatusInputs& in);
 QString unreadableTodayFile(const TableState& tables, int set);
 // The status line's warning that today's timetable file exists but cannot be read.
 QString unreadableTodayText(const QString& fileName);
-
-// The time with seconds: ":00" is added to a text of five characters or fewer.
-QString withSeconds(const QString& timeText);

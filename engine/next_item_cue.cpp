@@ -23,8 +23,8 @@ int rowToCue(const CueInputs& in) {
         return in.nextTimed && soonAhead(in.nextSeconds, in.nowSeconds) ? in.nextRow : 0;
     }
     const int following = in.nextRow < in.rowCount ? in.nextRow + 1 : 1;
-    const std::optional<std::int32_t> start = startSecondOf(in.table.at(following, kColStart));
-    return !start || soonAhead(*start, in.nowSeconds) ? following : 0;
+    const std::optional<StartTime> start = readStartTime(in.table.at(following, kColStart));
+    return !start || soonAhead(start->secondOfDay(), in.nowSeconds) ? following : 0;
 }
 
 void Form1::cueNextItem() {

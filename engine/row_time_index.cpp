@@ -1,6 +1,6 @@
 #include "engine/row_time_index.h"
 
-#include "engine/next_item.h"
+#include "common/start_time.h"
 
 int RowTimeIndex::firstRowAt(const Timetable& table, int rowCount, std::int32_t nowSeconds) {
     const std::int32_t minuteStart = nowSeconds - nowSeconds % 60;
@@ -9,8 +9,9 @@ int RowTimeIndex::firstRowAt(const Timetable& table, int rowCount, std::int32_t 
         Entry& e = rows_[i];
         if (e.text != text) {
             e.text = text;
-            e.start = startSecondOf(text);
-            e.withSeconds = timeHasSeconds(text);
+            const std::optional<StartTime> start = readStartTime(text);
+            e.start = start ? std::optional(start->secondOfDay()) : std::nullopt;
+            e.withSeconds = start && start->withSeconds;
         }
         if (e.start && *e.start == (e.withSeconds ? nowSeconds : minuteStart)) {
             return i;

@@ -5,7 +5,6 @@
 #include "common/utf8_text.h"
 #include "engine/copy_offer.h"
 #include "engine/form1.h"
-#include "platform/media_player.h"
 #include "platform/messages.h"
 
 #include <QFileInfo>
@@ -132,6 +131,10 @@ bool Form1::WriteEditedTimetable(const TimeFaultTexts& texts) {
             showError(*this, u8("无法删除作息表文件“%1”：%2").arg(tables.editFile, removed.error));
             return false;
         }
+        // Today's rows are gone with the file: none of them may ring any more.
+        if (tables.editDay == today()) {
+            followTodayFile();
+        }
         return true;
     }
 
@@ -169,13 +172,7 @@ bool Form1::WriteEditedTimetable(const TimeFaultTexts& texts) {
     }
 
     if (tables.editDay == today()) {
-        if (services_.player.playState() == kPlayPlaying && !playback.manualPlay) {
-            services_.player.stop();
-            services_.player.close();
-        }
-        LoadTodayTimetable();
-        PrepareNextItem();
-        grid.highlightCleared = false;
+        followTodayFile();
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #include "engine/scheduler_rules.h"
 
 #include "common/numbers.h"
+#include "common/start_time.h"
 
 #include <cmath>
 #include <limits>
@@ -10,21 +11,11 @@ std::int32_t secondOfDay(const QTime& time) {
 }
 
 RowStart rowStartAfter(const QString& t, std::int32_t nowSeconds) {
-    const qsizetype length = t.size();
-    if (length == 0 || !t.contains(QLatin1Char(':'))) {
+    const std::optional<StartTime> start = readStartTime(t);
+    if (!start) {
         return {nowSeconds + 1, QString()};
     }
-    const QStringView v(t);
-    if (length <= 5) {
-        // H:MM or HH:MM (and shorter hand-made texts): hours before the last three characters.
-        const double hours = leadingNumber(v.left(std::max<qsizetype>(0, length - 3)));
-        const double minutes = leadingNumber(v.right(2));
-        return {roundToInt32(hours * 3600 + minutes * 60), t + QStringLiteral(":00")};
-    }
-    const double hours = leadingNumber(v.left(length - 6));
-    const double minutes = leadingNumber(v.mid(length - 5, 2));
-    const double seconds = leadingNumber(v.right(2));
-    return {roundToInt32(seconds + minutes * 60 + hours * 3600), t};
+    return {start->secondOfDay(), withSeconds(t)};
 }
 
 std::int32_t elapsedSince(std::int32_t itemStart, std::int32_t nowSeconds) {

@@ -18,7 +18,7 @@ std::int32_t secondOfDay(const QTime& time);
 
 // Where the row after an ended item starts. A row without a time of its own (an empty text, or one
 // without any colon, which no save writes) starts in the next second, right after the item before it,
-// and has no time text; otherwise the text's length says where hours, minutes and seconds stand.
+// and has no time text; any other text is read by readStartTime, as everywhere else.
 struct RowStart {
     std::int32_t seconds = 0;
     QString timeText; // the start time with seconds; empty for a row that follows the one before

@@ -3,6 +3,7 @@
 #include "common/weekday.h"
 #include "engine/form1.h"
 #include "platform/file_list_box.h"
+#include "platform/media_player.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -45,6 +46,16 @@ void Form1::reloadRunTable() {
     tables.runRowCount =
         tables.runTable.fill(read.content.rows, services_.programFolder + QStringLiteral("/music/"));
     tables.todayMissing = false;
+}
+
+void Form1::followTodayFile() {
+    if (services_.player.playState() == kPlayPlaying && !playback.manualPlay) {
+        services_.player.stop();
+        services_.player.close();
+    }
+    LoadTodayTimetable();
+    PrepareNextItem();
+    grid.highlightCleared = false;
 }
 
 void Form1::LoadEditedTimetable() {

@@ -1,6 +1,6 @@
 // The four transport buttons below the music file list and what they do: play the selected files as a
 // manual playlist, pause and continue, stop, and insert the list's current file into the grid.
-#include "common/gbk.h"
+#include "common/text_record.h"
 #include "common/utf8_text.h"
 #include "engine/form1.h"
 #include "engine/music_copy.h"
@@ -93,8 +93,9 @@ void Form1::InsertSelectedFile() {
     if (name.isEmpty() || row < 1 || row > kMaxTimetableRows) {
         return;
     }
-    if (!gbk::canEncode(name)) {
-        // The timetable file could not hold the name: it would come back as another file's name.
+    if (!recordHoldsExactly(name)) {
+        // The timetable file could not hold the name: it would come back as another file's name, or as
+        // the name of no file at all.
         services_.messages.show({u8("文件名“%1”含有作息表文件不能保存的字符，请改名后再插入。").arg(name),
                                  u8("错误提示"), MessageIcon::Critical, MessageButtons::Ok,
                                  MessageAnswer::Ok});

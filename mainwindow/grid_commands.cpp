@@ -188,9 +188,9 @@ void GridCommands::clearTable() {
         MessageAnswer::Yes) {
         return;
     }
+    const bool showsToday = gridShowsToday(w_);
     w_.tables.editTable.clear();
-    if (gridShowsToday(w_)) {
-        w_.tables.runTable.clear();
+    if (showsToday) {
         w_.grid.insertedRows.clear();
     }
     for (int k = 1; k <= 10; ++k) {
@@ -207,6 +207,10 @@ void GridCommands::clearTable() {
             w_.services().messages.show(
                 {u8("无法删除作息表文件“%1”：%2").arg(w_.tables.editFile, removed.error), u8("错误提示"),
                  MessageIcon::Critical, MessageButtons::Ok, MessageAnswer::Ok});
+        } else if (showsToday) {
+            // The schedule follows the file, not the grid: today's bells end with the file, and a file
+            // that stays rings on as it is.
+            w_.followTodayFile();
         }
     }
     focusGridBox(w_, 1);

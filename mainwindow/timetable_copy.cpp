@@ -123,8 +123,10 @@ void TimetableCopy::paste() {
         for (int k = 1; k <= 10; ++k) {
             setBackColour(w_.ui.Text[k][0], paletteColour(15));
         }
+        w_.followTodayFile();
+    } else {
+        choice_.LoadChosenTimetable();
     }
-    choice_.LoadChosenTimetable();
     choice_.focusCursorRow();
 }
 

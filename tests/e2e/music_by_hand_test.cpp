@@ -9,6 +9,7 @@
 #include "platform/file_list_box.h"
 #include "tests/e2e/program_folder.h"
 #include "tests/e2e/sound_servers.h"
+#include "tests/e2e/x_windows.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -39,7 +40,7 @@ struct ClickPoints {
     QPoint play;
 };
 
-ClickPoints clickPointsFor(const QString& programFolder) {
+ClickPoints clickPointsFor(const QString& programFolder, int entries = 2) {
     SharedSettings module;
     FakeMessages messages;
     FakeClock clock(QDateTime::currentDateTime());
@@ -51,8 +52,8 @@ ClickPoints clickPointsFor(const QString& programFolder) {
     auto entry = [&](int i) {
         return list->viewport()->mapTo(&layout, list->visualItemRect(list->item(i)).center());
     };
-    EXPECT_EQ(list->count(), 2);
-    return {entry(0), entry(1), layout.ui.Command4[0]->geometry().center()};
+    EXPECT_EQ(list->count(), entries);
+    return {entry(0), entries > 1 ? entry(1) : QPoint(), layout.ui.Command4[0]->geometry().center()};
 }
 
 TEST(MusicByHand, TwoFilesPickedWithTheMousePlayInOrderWithTheFirstOnesLyricsInTheTitle) {
@@ -147,6 +148,52 @@ TEST(MusicByHand, TwoFilesPickedWithTheMousePlayInOrderWithTheFirstOnesLyricsInT
         return t.startsWith(lyricTitle);
     })) << titles.join(" | ").toStdString();
     EXPECT_TRUE(titleAfter.startsWith(mainCaption)) << titleAfter.toStdString();
+}
+
+// A double click on a sound whose name a timetable file cannot hold brings up the error box at once,
+// instead of a grid row that would be saved under another name.
+TEST(MusicByHand, ADoubleClickOnANameTheTimetableCannotHoldShowsTheErrorBox) {
+    if (!soundToolsAvailable() || QStandardPaths::findExecutable("xdotool").isEmpty() ||
+        !xWindowToolsAvailable()) {
+        GTEST_SKIP() << "Xvfb, pulseaudio, xdotool, xwininfo or xprop is not installed";
+    }
+    PrivateXServer x;
+    NullSinkSoundServer sound;
+    ASSERT_TRUE(x.start()) << x.error().toStdString();
+    ASSERT_TRUE(sound.start()) << sound.error().toStdString();
+
+    ProgramFolder folder;
+    ASSERT_TRUE(writeToneFile(folder.file(u8("music/say \"hi\".wav")), 1.0, ToneSides::Both, 0.2));
+    const ClickPoints points = clickPointsFor(folder.path(), 1);
+
+    QProcessEnvironment env = folder.desktopEnvironment(x.display());
+    sound.addClientEnvironment(env);
+    QProcess zv;
+    folder.start(zv, env);
+    QString window;
+    for (int i = 0; i < 100 && window.isEmpty(); ++i) {
+        QThread::msleep(100);
+        window =
+            xdotool(x.display(), {"search", "--onlyvisible", "--name", u8("作息时间")}).section('\n', 0, 0);
+    }
+    ASSERT_FALSE(window.isEmpty()) << "no window; zv said: " << zv.readAllStandardError().toStdString();
+    QPoint origin;
+    for (const QString& line : xdotool(x.display(), {"getwindowgeometry", "--shell", window}).split('\n')) {
+        if (line.startsWith("X=")) {
+            origin.setX(line.mid(2).toInt());
+        } else if (line.startsWith("Y=")) {
+            origin.setY(line.mid(2).toInt());
+        }
+    }
+    const QPoint entry = origin + points.first;
+    xdotool(x.display(), {"mousemove", "--sync", QString::number(entry.x()), QString::number(entry.y()),
+                          "click", "--repeat", "2", "--delay", "80", "1"});
+
+    const QString box = waitForShownTitle(x.display(), u8("错误提示"), 5000);
+    const QStringList titles = shownTitles(x.display());
+    zv.kill();
+    zv.waitForFinished(3000);
+    EXPECT_FALSE(box.isEmpty()) << titles.join(" | ").toStdString();
 }
 
 } // namespace

@@ -18,18 +18,6 @@ Timetable tableOf(std::initializer_list<const char*> times) {
     return t;
 }
 
-TEST(StartSecond, ReadsTheStoredShapes) {
-    struct Case {
-        const char* text;
-        std::optional<int> seconds;
-    } cases[] = {{"8:05", 8 * 3600 + 300},  {"08:05:30", 8 * 3600 + 330}, {":30:00", 1800},
-                 {"23:59:59", 86399},       {"", std::nullopt},           {"800", std::nullopt},
-                 {"12:3x", 12 * 3600 + 180}};
-    for (const auto& c : cases) {
-        EXPECT_EQ(startSecondOf(QString::fromUtf8(c.text)), c.seconds) << c.text;
-    }
-}
-
 TEST(ScanNextItem, ChoosesTheFirstRowNotYetPast) {
     const Timetable t = tableOf({"8:00", "8:30", "9:00", "9:40", ""});
     struct Case {
@@ -63,9 +51,6 @@ TEST(NextItemHelpers, PlayModeTimeSuffixAndStatus) {
     EXPECT_TRUE(isTimedFileName("gsong.mp3"));
     EXPECT_TRUE(isTimedFileName("K.wav"));
     EXPECT_TRUE(isTimedFileName(QString::fromUtf8("国歌.mp3")));
-    EXPECT_EQ(withSeconds("8:05"), "8:05:00");
-    EXPECT_EQ(withSeconds("08:05:30"), "08:05:30");
-    EXPECT_EQ(withSeconds(""), ":00");
 
     const QString mon = QString::fromUtf8("星期一");
     const QString wed = QString::fromUtf8("星期三");

@@ -6,7 +6,7 @@
 
 namespace {
 
-TEST(RowStartAfter, FollowsTheTextsLength) {
+TEST(RowStartAfter, ReadsTheTimeOrFollowsTheItemBefore) {
     const std::int32_t now = 10 * 3600;
     struct Case {
         const char* text;
@@ -21,9 +21,9 @@ TEST(RowStartAfter, FollowsTheTextsLength) {
         // No time of its own: the next second, right after the item before.
         {"", now + 1, ""},
         {"800", now + 1, ""},
-        // Hand-made short texts take what their places spell and never fail.
-        {":5", 0, ":5:00"},
-        {"7:", 7 * 60, "7::00"},
+        // Hand-made texts are read as the rest of the program reads them and never fail.
+        {":5", 5 * 60, ":5:00"},
+        {"7:", 7 * 3600, "7::00"},
     };
     for (const auto& c : cases) {
         const RowStart s = rowStartAfter(QString::fromUtf8(c.text), now);

@@ -305,18 +305,25 @@ TEST(InsertButton, CopiesTheSoundAndItsOwnLyricsIntoTheMusicFolder) {
 }
 
 TEST(InsertButton, ANameTheTimetableFileCannotHoldIsRefused) {
-    F f;
-    f.loadAt(QTime(9, 0));
-    Form1& w = f.w();
-    showOtherFolder(f, {u8("노래.mp3")});
-    select(f, {u8("노래.mp3")});
-    w.grid.dataModified = false;
-    w.InsertSelectedFile();
-    ASSERT_EQ(f.messages.shown.size(), 1u);
-    EXPECT_EQ(f.messages.shown[0].title, u8("错误提示"));
-    EXPECT_TRUE(f.messages.shown[0].text.contains(u8("노래.mp3")));
-    EXPECT_FALSE(w.grid.dataModified);
-    EXPECT_FALSE(f.folder.exists(u8("music/노래.mp3")));
+    // Outside GBK, or a character that a text item of the file drops: the row would name another file.
+    for (const char* name : {"노래.mp3", "say \"hi\".mp3", "a\rb.mp3", "a\nb.mp3"}) {
+        SCOPED_TRACE(name);
+        F f;
+        f.loadAt(QTime(9, 0));
+        Form1& w = f.w();
+        showOtherFolder(f, {u8(name)});
+        select(f, {u8(name)});
+        w.grid.dataModified = false;
+        const QString before = w.tables.editTable.at(w.grid.cursorRow, kColFile);
+        w.InsertSelectedFile();
+        ASSERT_EQ(f.messages.shown.size(), 1u);
+        EXPECT_EQ(f.messages.shown[0].title, u8("错误提示"));
+        EXPECT_EQ(f.messages.shown[0].icon, MessageIcon::Critical);
+        EXPECT_TRUE(f.messages.shown[0].text.contains(u8(name)));
+        EXPECT_FALSE(w.grid.dataModified);
+        EXPECT_EQ(w.tables.editTable.at(w.grid.cursorRow, kColFile), before);
+        EXPECT_FALSE(f.folder.exists(QStringLiteral("music/") + u8(name)));
+    }
 }
 
 TEST(InsertButton, AFailedCopyIsNamedAndOnlyAPlacedSoundEntersTheGrid) {

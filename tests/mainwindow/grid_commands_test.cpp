@@ -246,15 +246,17 @@ TEST(ClearCommand, EmptiesTheGridDeletesTheFileAndOnTodayTheRunTable) {
         EXPECT_TRUE(f.folder.exists(today ? "table/zvfil40.txt" : "table/zvfil20.txt"));
         EXPECT_TRUE(w.grid.tableCleared);
         EXPECT_EQ(f.focused(), "K1_0");
-        // The count and the window stay until the next count: grid row 1 still edits row 6.
-        EXPECT_EQ(w.tables.rowCount, rowCount);
-        EXPECT_EQ(w.grid.topRow, 6);
-        EXPECT_EQ(w.grid.cursorRow, 6);
+        // On another weekday the count and the window stay until the next count: grid row 1 still edits
+        // row 6. Today's tables are read again from the deleted file, and the grid starts at row 1.
+        const int windowRow = today ? 1 : 6;
+        EXPECT_EQ(w.tables.rowCount, today ? 0 : rowCount);
+        EXPECT_EQ(w.grid.topRow, windowRow);
+        EXPECT_EQ(w.grid.cursorRow, windowRow);
         EXPECT_FALSE(w.grid.dataModified);
         f.click(1);
         EXPECT_EQ(w.tables.rowCount, 0);
         EXPECT_EQ(f.focused(), "K1_0");
-        EXPECT_EQ(w.grid.cursorRow, 6);
+        EXPECT_EQ(w.grid.cursorRow, windowRow);
     }
 }
 

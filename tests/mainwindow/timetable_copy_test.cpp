@@ -193,7 +193,7 @@ TEST(TimetableCopy, APasteCopiesTheStoredFileAndReloadsTheGrid) {
     EXPECT_EQ(f.shownNames(1, 1), QStringList{""});
 }
 
-TEST(TimetableCopy, APasteOntoTodayMovesTheScheduleAtOnceAndLetsTheSoundPlayOn) {
+TEST(TimetableCopy, APasteOntoTodayMovesTheScheduleAtOnceAndStopsATimetableSound) {
     CopyFixture f;
     f.writeNumberedTimetable(kMonday, 0, 3);
     f.writeTimetable(kTuesday, 0, "C:\\zv\\music",
@@ -214,8 +214,8 @@ TEST(TimetableCopy, APasteOntoTodayMovesTheScheduleAtOnceAndLetsTheSoundPlayOn) 
     EXPECT_EQ(w.tables.runTable.at(2, kColName), u8("早操"));
     EXPECT_EQ(w.schedule.nextRow, 2);
     EXPECT_EQ(w.schedule.nextSeconds, 9 * 3600 + 30 * 60);
-    EXPECT_EQ(f.player.playState(), kPlayPlaying);
-    EXPECT_FALSE(f.player.calls.contains("stop") || f.player.calls.contains("close"));
+    // The timetable sound stops, as a save of today's table stops it.
+    EXPECT_EQ(f.player.calls, QStringList({"stop", "close"}));
     // Today's grid shows the pasted table with the next item marked.
     EXPECT_EQ(f.shownNames(1, 2), QStringList({u8("早读"), u8("早操")}));
     EXPECT_EQ(backColour(w.ui.Text[2][0]), paletteColour(14));
