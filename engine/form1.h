@@ -225,6 +225,9 @@ private:
     void endPlaylist();
     void reloadTodayForSchedule();
     void watchPlayingItem();
+    // A row's sound that the scheduler has moved on from: cut, faded or replayed as its row says.
+    void watchStartedSound();
+    void endStartedSound();
     void followScheduleInGrid();
     void restartPlayingSound();
     // Runs the scheduler tick from its timer and keeps the timer on its phase.

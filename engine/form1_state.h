@@ -42,6 +42,15 @@ struct GridState {
     std::vector<int> insertedRows;
 };
 
+// The sound that a row started, as it was started. When the scheduler moves on while it still plays
+// (a resync, the catch-up window passed), the sound keeps the row's end: its cut, fade and plays.
+struct StartedSound {
+    int row = 0; // 0: no row's sound is known to play
+    QString file;
+    int duration = 0; // the row's duration in seconds
+    bool timed = true;
+};
+
 // The bell scheduler's view of today.
 struct ScheduleState {
     int nextRow = 0;
@@ -66,6 +75,7 @@ struct ScheduleState {
     bool muteEnded = false;
     // The shutdown command was started for this due row already.
     int shutdownStartedRow = 0;
+    StartedSound startedSound;
 };
 
 // Lock state and the status line.

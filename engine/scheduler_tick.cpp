@@ -98,6 +98,7 @@ void Form1::Timer1_Timer() {
         return;
     }
     if (s.awaitingNext) {
+        watchStartedSound();
         return;
     }
     watchPlayingItem();
@@ -147,6 +148,8 @@ void Form1::StartDueItem() {
     schedule.playsStarted = 1;
     schedule.awaitingNext = false;
     schedule.rowStarted[row] = true;
+    schedule.startedSound = {row, schedule.nextFile, itemDurationOf(tables.runTable.at(row, kColDuration)),
+                             schedule.nextTimed};
     bars.redrawBars = true;
     ui.Command4[1]->setEnabled(true);
     ui.Command4[2]->setEnabled(true);
@@ -233,6 +236,7 @@ void Form1::EndCurrentItem() {
     s.prevSeconds = s.nextTimeText.isEmpty() && s.itemStart >= 0 ? s.itemStart : s.nextSeconds;
     s.awaitingNext = true;
     s.itemStopped = false;
+    s.startedSound = {};
     ResetProgress();
 
     ++s.nextRow;

@@ -41,6 +41,8 @@ void Form1::PlaySelection() {
     if (!schedule.awaitingNext && !playback.manualPlay) {
         EndCurrentItem();
     }
+    // A row's sound that plays on after the schedule moved on is over too.
+    schedule.startedSound = {};
     playback.manualPlay = true;
     ui.Command4[0]->setEnabled(false);
     ui.Command4[1]->setEnabled(true);
