@@ -223,6 +223,8 @@ private:
     void PlaylistStep();           // the manual playlist
     void startPlaylistEntry();
     void endPlaylist();
+    // The volume that the volume bar's knob shows.
+    int volumeBarLevel() const;
     void reloadTodayForSchedule();
     void watchPlayingItem();
     // A row's sound that the scheduler has moved on from: cut, faded or replayed as its row says.

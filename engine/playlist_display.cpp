@@ -79,7 +79,8 @@ void Form1::startPlaylistEntry() {
     const QString path = p.playlist.value(p.playlistPos - 1);
     setWindowTitle(module.mainCaption);
     pickLyricsFor(path);
-    // The entry plays at the player's present volume: that of the volume bar or of the last item.
+    // Every entry starts at the volume bar's level: the fade of a timetable item must not carry over.
+    services_.player.setVolume(volumeBarLevel());
     services_.player.setURL(path);
     services_.player.play();
 }

@@ -2,6 +2,7 @@
 // manual playlist, pause and continue, stop, and insert the list's current file into the grid.
 #include "common/gbk.h"
 #include "common/utf8_text.h"
+#include "engine/bar_rules.h"
 #include "engine/form1.h"
 #include "engine/music_copy.h"
 #include "engine/palette.h"
@@ -53,6 +54,8 @@ void Form1::PlaySelection() {
         player.stop();
         player.close();
     }
+    // Music started by hand plays at the volume bar's level, not at what a timetable item's fade left.
+    player.setVolume(volumeBarLevel());
     playback.playlist = chosen;
     playback.playlistCount = static_cast<int>(chosen.size());
     playback.playlistPos = 1;
@@ -61,6 +64,11 @@ void Form1::PlaySelection() {
     player.play();
     PaintBarBackground(ui.Picture1, true);
     playback.playlistStopped = false;
+}
+
+int Form1::volumeBarLevel() const {
+    // A bar too short to move its knob has never set anything: full volume then.
+    return volumeForKnob(bars.volumePos, bars.volumeLen).value_or(100);
 }
 
 void Form1::TogglePause() {
