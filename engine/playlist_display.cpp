@@ -56,7 +56,14 @@ void Form1::drawProgressFromPlayer() {
 
 void Form1::PlaylistStep() {
     PlaybackState& p = playback;
-    if (services_.player.playState() != kPlayStopped) {
+    const int state = services_.player.playState();
+    // The playlist always has a medium; a player without one was closed by something else (a set
+    // change), and the playlist is over as at its last entry.
+    if (state == kPlayReady || state == kPlayUndefined) {
+        endPlaylist();
+        return;
+    }
+    if (state != kPlayStopped) {
         return;
     }
     setWindowTitle(module.mainCaption);
