@@ -3,6 +3,7 @@
 #include "common/timetable.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -106,6 +107,8 @@ struct PlaybackState {
     bool lyricsLoaded = false;
     // Set while the pause button has paused the player; the lyrics caption then keeps its line.
     bool paused = false;
+    // When the manual music began: rows due since then were held for it and ring when it ends.
+    QDateTime startedAt;
 };
 
 // The three hand-drawn bars; lengths and positions in the bars' own twips.

@@ -44,6 +44,7 @@ void Form1::PlaySelection() {
     }
     // A row's sound that plays on after the schedule moved on is over too.
     schedule.startedSound = {};
+    const bool playlistWasOn = playback.manualPlay;
     playback.manualPlay = true;
     ui.Command4[0]->setEnabled(false);
     ui.Command4[1]->setEnabled(true);
@@ -53,6 +54,11 @@ void Form1::PlaySelection() {
     if (player.playState() == kPlayPlaying) {
         player.stop();
         player.close();
+    }
+    // Bells that come due from now on wait for the music; a new selection while it plays goes on
+    // holding those that came due already.
+    if (!playlistWasOn) {
+        playback.startedAt = now();
     }
     // Music started by hand plays at the volume bar's level, not at what a timetable item's fade left.
     player.setVolume(volumeBarLevel());

@@ -202,6 +202,7 @@ TEST(SetChoice, StoppingManualMusicEndsItAndTheNextBellRings) {
         p.playlistCount = 1;
         p.playlistPos = 1;
         p.manualPlay = true;
+        p.startedAt = f.clock.now();
         f.player.setURL(p.playlist.first());
         f.player.play();
 
