@@ -70,6 +70,11 @@ void Form1::Timer1_Timer() {
         reloadTodayForSchedule();
     }
     if (schedule.muted || tables.todayMissing) {
+        // A sound that yesterday's last row started still keeps its end on a day without a table.
+        if (schedule.awaitingNext) {
+            schedule.nowSeconds = secondOfDay(now().time());
+            watchStartedSound();
+        }
         return;
     }
 

@@ -205,6 +205,20 @@ TEST(SchedulerTick, ALongRowKeepsItsEndAfterTheScheduleMovesOn) {
     }
 }
 
+// Over midnight into a day without a table, the last row's sound is still cut at its duration.
+TEST(SchedulerTick, ASoundOverMidnightKeepsItsEndOnADayWithoutATable) {
+    F f;
+    f.addSound("long.mp3", 1800);
+    f.writeToday({F::row("晚", "23:59:50", "long.mp3", "60", "100")});
+    f.loadAt(QTime(23, 59, 49));
+    f.runFor(20, 1000); // Tuesday 0:00:09
+    ASSERT_TRUE(f.w().tables.todayMissing);
+    EXPECT_EQ(f.player.URL(), f.music("long.mp3"));
+    f.runFor(41, 1000); // 0:00:50, 60 s after the start
+    EXPECT_EQ(f.player.calls.last(), "close");
+    EXPECT_EQ(f.count("play"), 1);
+}
+
 // The stop button ends a row's sound after the schedule moved on from it, too.
 TEST(SchedulerTick, TheStopButtonEndsASoundTheScheduleMovedOnFrom) {
     F f;
