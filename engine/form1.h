@@ -227,8 +227,19 @@ private:
     void PlaylistStep();           // the manual playlist
     void startPlaylistEntry();
     void endPlaylist();
+    // The row that the manual music holds now, 0 when none (engine/held_bells.h).
+    int heldRow() const;
+    // While the music plays on, the status line says that a held bell waits for its end.
+    void showHeldBellNotice(bool held);
+    // Points the schedule at the held row and starts it.
+    void ringHeldRow(int row);
+    // The volume that the volume bar's knob shows.
+    int volumeBarLevel() const;
     void reloadTodayForSchedule();
     void watchPlayingItem();
+    // A row's sound that the scheduler has moved on from: cut, faded or replayed as its row says.
+    void watchStartedSound();
+    void endStartedSound();
     void followScheduleInGrid();
     void restartPlayingSound();
     // Runs the scheduler tick from its timer and keeps the timer on its phase.

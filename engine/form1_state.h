@@ -3,6 +3,7 @@
 #include "common/timetable.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -42,6 +43,15 @@ struct GridState {
     std::vector<int> insertedRows;
 };
 
+// The sound that a row started, as it was started. When the scheduler moves on while it still plays
+// (a resync, the catch-up window passed), the sound keeps the row's end: its cut, fade and plays.
+struct StartedSound {
+    int row = 0; // 0: no row's sound is known to play
+    QString file;
+    int duration = 0; // the row's duration in seconds
+    bool timed = true;
+};
+
 // The bell scheduler's view of today.
 struct ScheduleState {
     int nextRow = 0;
@@ -66,6 +76,7 @@ struct ScheduleState {
     bool muteEnded = false;
     // The shutdown command was started for this due row already.
     int shutdownStartedRow = 0;
+    StartedSound startedSound;
 };
 
 // Lock state and the status line.
@@ -96,6 +107,8 @@ struct PlaybackState {
     bool lyricsLoaded = false;
     // Set while the pause button has paused the player; the lyrics caption then keeps its line.
     bool paused = false;
+    // When the manual music began: rows due since then were held for it and ring when it ends.
+    QDateTime startedAt;
 };
 
 // The three hand-drawn bars; lengths and positions in the bars' own twips.

@@ -2,6 +2,7 @@
 // clock and date around media with a picture, the progress fill, and moving the playlist on.
 #include "engine/bar_rules.h"
 #include "engine/form1.h"
+#include "engine/held_bells.h"
 #include "engine/scheduler_rules.h"
 #include "platform/media_player.h"
 #include "platform/persistent_picture.h"
@@ -56,7 +57,21 @@ void Form1::drawProgressFromPlayer() {
 
 void Form1::PlaylistStep() {
     PlaybackState& p = playback;
-    if (services_.player.playState() != kPlayStopped) {
+    const int state = services_.player.playState();
+    const bool held = heldRow() != 0;
+    // A pause holds no bell: the bell ends the music and rings on its second.
+    if (state == kPlayPaused && held) {
+        endPlaylist();
+        return;
+    }
+    // The playlist always has a medium; a player without one was closed by something else (a set
+    // change), and the playlist is over as at its last entry.
+    if (state == kPlayReady || state == kPlayUndefined) {
+        endPlaylist();
+        return;
+    }
+    if (state != kPlayStopped) {
+        showHeldBellNotice(held);
         return;
     }
     setWindowTitle(module.mainCaption);
@@ -79,7 +94,8 @@ void Form1::startPlaylistEntry() {
     const QString path = p.playlist.value(p.playlistPos - 1);
     setWindowTitle(module.mainCaption);
     pickLyricsFor(path);
-    // The entry plays at the player's present volume: that of the volume bar or of the last item.
+    // Every entry starts at the volume bar's level: the fade of a timetable item must not carry over.
+    services_.player.setVolume(volumeBarLevel());
     services_.player.setURL(path);
     services_.player.play();
 }
@@ -89,10 +105,16 @@ void Form1::endPlaylist() {
     ui.Command4[0]->setEnabled(true);
     ui.Command4[1]->setEnabled(false);
     ui.Command4[2]->setEnabled(false);
+    ui.Command4[1]->setText(QString::fromUtf8("暂停"));
     playback.manualPlay = false;
+    playback.paused = false;
     playback.lyricsLoaded = false;
     setWindowTitle(module.mainCaption);
-    if (today() == tables.editDay) {
-        PrepareNextItem(true);
+    // The schedule picks up from the clock whichever weekday the grid shows; a bell that came due
+    // meanwhile was held, and rings now.
+    const int held = heldRow();
+    PrepareNextItem(true);
+    if (held != 0) {
+        ringHeldRow(held);
     }
 }

@@ -70,6 +70,11 @@ void Form1::Timer1_Timer() {
         reloadTodayForSchedule();
     }
     if (schedule.muted || tables.todayMissing) {
+        // A sound that yesterday's last row started still keeps its end on a day without a table.
+        if (schedule.awaitingNext) {
+            schedule.nowSeconds = secondOfDay(now().time());
+            watchStartedSound();
+        }
         return;
     }
 
@@ -98,6 +103,7 @@ void Form1::Timer1_Timer() {
         return;
     }
     if (s.awaitingNext) {
+        watchStartedSound();
         return;
     }
     watchPlayingItem();
@@ -147,6 +153,8 @@ void Form1::StartDueItem() {
     schedule.playsStarted = 1;
     schedule.awaitingNext = false;
     schedule.rowStarted[row] = true;
+    schedule.startedSound = {row, schedule.nextFile, itemDurationOf(tables.runTable.at(row, kColDuration)),
+                             schedule.nextTimed};
     bars.redrawBars = true;
     ui.Command4[1]->setEnabled(true);
     ui.Command4[2]->setEnabled(true);
@@ -233,6 +241,7 @@ void Form1::EndCurrentItem() {
     s.prevSeconds = s.nextTimeText.isEmpty() && s.itemStart >= 0 ? s.itemStart : s.nextSeconds;
     s.awaitingNext = true;
     s.itemStopped = false;
+    s.startedSound = {};
     ResetProgress();
 
     ++s.nextRow;

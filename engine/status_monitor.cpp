@@ -139,6 +139,10 @@ void Form1::resyncOnRowTime(const QTime& now) {
     status.nowHourMinute = QStringLiteral("%1:%2").arg(now.hour()).arg(now.minute(), 2, 10, QLatin1Char('0'));
     status.nowHourMinuteSecond =
         status.nowHourMinute + QStringLiteral(":%1").arg(now.second(), 2, 10, QLatin1Char('0'));
+    // Manual music holds the rows that come due; its end picks the schedule up.
+    if (playback.manualPlay) {
+        return;
+    }
     // A later row whose time has come, while the scheduler still looks at an earlier one (a long item
     // still plays), takes over: the scan resyncs and the scheduler starts it.
     const int i = rowTimes_.firstRowAt(tables.runTable, tables.runRowCount, secondOfDay(now));

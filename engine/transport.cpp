@@ -2,6 +2,7 @@
 // manual playlist, pause and continue, stop, and insert the list's current file into the grid.
 #include "common/text_record.h"
 #include "common/utf8_text.h"
+#include "engine/bar_rules.h"
 #include "engine/form1.h"
 #include "engine/music_copy.h"
 #include "engine/palette.h"
@@ -41,6 +42,9 @@ void Form1::PlaySelection() {
     if (!schedule.awaitingNext && !playback.manualPlay) {
         EndCurrentItem();
     }
+    // A row's sound that plays on after the schedule moved on is over too.
+    schedule.startedSound = {};
+    const bool playlistWasOn = playback.manualPlay;
     playback.manualPlay = true;
     ui.Command4[0]->setEnabled(false);
     ui.Command4[1]->setEnabled(true);
@@ -51,6 +55,13 @@ void Form1::PlaySelection() {
         player.stop();
         player.close();
     }
+    // Bells that come due from now on wait for the music; a new selection while it plays goes on
+    // holding those that came due already.
+    if (!playlistWasOn) {
+        playback.startedAt = now();
+    }
+    // Music started by hand plays at the volume bar's level, not at what a timetable item's fade left.
+    player.setVolume(volumeBarLevel());
     playback.playlist = chosen;
     playback.playlistCount = static_cast<int>(chosen.size());
     playback.playlistPos = 1;
@@ -59,6 +70,11 @@ void Form1::PlaySelection() {
     player.play();
     PaintBarBackground(ui.Picture1, true);
     playback.playlistStopped = false;
+}
+
+int Form1::volumeBarLevel() const {
+    // A bar too short to move its knob has never set anything: full volume then.
+    return volumeForKnob(bars.volumePos, bars.volumeLen).value_or(100);
 }
 
 void Form1::TogglePause() {

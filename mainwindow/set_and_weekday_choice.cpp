@@ -100,6 +100,12 @@ void SetAndWeekdayChoice::Label12_Click(int index) {
     }
     MediaPlayer& player = w_.services().player;
     if (player.playState() == kPlayPlaying) {
+        // Music by hand that this stops is over, as after the stop button: the next tick ends the
+        // playlist and gives the player back to the schedule.
+        if (w_.playback.manualPlay) {
+            w_.playback.playlistPos = w_.playback.playlistCount;
+            w_.playback.playlistStopped = true;
+        }
         player.stop();
         player.close();
     }

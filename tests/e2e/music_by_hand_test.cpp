@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QThread>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <iostream>
 
@@ -138,8 +139,10 @@ TEST(MusicByHand, TwoFilesPickedWithTheMousePlayInOrderWithTheFirstOnesLyricsInT
     ASSERT_GT(secondOnset, 0) << "the second file was not heard";
     EXPECT_LT(secondOnset, onset + 3.5);
     const double second = recorder.rms(secondOnset + 0.3, secondOnset + 1.6);
-    EXPECT_GT(first, 0.2);
-    EXPECT_GT(second, 0.07);
+    // Music by hand plays at the volume bar's level; the knob starts in the bar's middle, half volume.
+    // A sine of peak a has an RMS of a / sqrt(2).
+    EXPECT_NEAR(first, 0.5 / std::sqrt(2.0) * 0.5, 0.03);
+    EXPECT_NEAR(second, 0.2 / std::sqrt(2.0) * 0.5, 0.015);
     EXPECT_NEAR(first / second, 2.5, 0.5);
     EXPECT_GT(end, secondOnset + 1.8);
     EXPECT_LT(end, secondOnset + 2.3);

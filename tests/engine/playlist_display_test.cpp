@@ -1,4 +1,7 @@
 // The scheduler tick's display steps and the manual playlist.
+#include "common/utf8_text.h"
+#include "engine/held_bells.h"
+#include "engine/palette.h"
 #include "platform/persistent_picture.h"
 #include "tests/engine/scheduler_fixture.h"
 
@@ -11,12 +14,12 @@ namespace {
 using F = SchedulerFixture;
 
 // A manual playlist as the play button leaves it: the first entry playing.
-void startPlaylist(F& f, const QStringList& names, bool loop = false) {
+void startPlaylist(F& f, const QStringList& names, bool loop = false, double entrySeconds = 3) {
     Form1& w = f.w();
     PlaybackState& p = w.playback;
     p.playlist.clear();
     for (const QString& n : names) {
-        f.addSound(n, 3);
+        f.addSound(n, entrySeconds);
         p.playlist << f.music(n);
     }
     p.playlistCount = static_cast<int>(names.size());
@@ -24,6 +27,7 @@ void startPlaylist(F& f, const QStringList& names, bool loop = false) {
     p.playlistStopped = false;
     p.loopPlay = loop;
     p.manualPlay = true;
+    p.startedAt = f.clock.now();
     w.ui.Command4[0]->setEnabled(false);
     w.ui.Command4[1]->setEnabled(true);
     w.ui.Command4[2]->setEnabled(true);
@@ -31,39 +35,146 @@ void startPlaylist(F& f, const QStringList& names, bool loop = false) {
     f.player.play();
 }
 
-TEST(ManualPlaylist, PlaysInOrderThenHandsBackToTheSchedule) {
+// Steps until the playlist is over; the tick that ends it is the last one run.
+void runToPlaylistEnd(F& f, int ms = 100) {
+    for (int i = 0; i < 100000 && f.w().playback.manualPlay; ++i) {
+        f.step(ms);
+    }
+}
+
+TEST(HeldBell, TheEarliestRowNotStartedThatFellDueDuringTheMusicWithinTheWindow) {
+    Timetable t;
+    const char* times[] = {"8:00", "8:05", "", "8:20", "8:40"};
+    for (int i = 1; i <= 5; ++i) {
+        t.at(i, kColStart) = QString::fromUtf8(times[i - 1]);
+    }
+    std::array<bool, kMaxTimetableRows + 1> started{};
+    const std::int32_t h8 = 8 * 3600;
     struct Case {
-        bool gridShowsToday;
-        int nextRowAfter; // the row due during the playlist is skipped only when the schedule is resynced
-        bool dueRowStartsLate;
-    } cases[] = {{true, 3, false}, {false, 2, true}};
+        const char* name;
+        std::int32_t from, now;
+        int startedRow;
+        int held;
+    } cases[] = {
+        {"a row on the music's first second", h8, h8 + 5, 0, 1},
+        {"a row on the present second", h8 - 100, h8, 0, 1},
+        {"the earliest of two", h8 - 1, h8 + 310, 0, 1},
+        {"a started row, and the row without a time after it", h8 + 1, h8 + 310, 2, 0},
+        {"599 s ago", h8 + 301, h8 + 1200 + 599, 0, 4},
+        {"600 s ago", h8 + 301, h8 + 1200 + 600, 0, 0},
+        {"before the music began", h8 + 301, h8 + 500, 0, 0},
+        {"not due yet", h8 + 301, h8 + 1199, 0, 0},
+    };
     for (const auto& c : cases) {
+        started.fill(false);
+        started[c.startedRow] = c.startedRow != 0;
+        EXPECT_EQ(heldRowOf(t, 5, started, c.from, c.now), c.held) << c.name;
+    }
+}
+
+TEST(ManualPlaylist, PlaysInOrderThenHandsBackToTheSchedule) {
+    F f;
+    f.addSound("bell.wav", 5);
+    f.writeToday({F::row("1", "8:00", "bell.wav", "5"), F::row("2", "8:30", "bell.wav", "5")});
+    f.loadAt(QTime(8, 5));
+    Form1& w = f.w();
+    startPlaylist(f, {"a.wav", "b.wav", "c.wav"});
+    f.runFor(8.5);
+    EXPECT_EQ(f.started(), QStringList({"a.wav", "b.wav", "c.wav"}));
+    EXPECT_TRUE(w.playback.manualPlay);
+    runToPlaylistEnd(f);
+    // c.wav has stopped: the playlist is over.
+    EXPECT_EQ(f.player.calls.last(), "close");
+    EXPECT_TRUE(w.ui.Command4[0]->isEnabled());
+    EXPECT_FALSE(w.ui.Command4[1]->isEnabled());
+    EXPECT_FALSE(w.ui.Command4[2]->isEnabled());
+    EXPECT_EQ(w.schedule.nextRow, 2);
+    EXPECT_TRUE(w.schedule.awaitingNext);
+}
+
+// A bell that came due while the music played rings as soon as it ends, whichever weekday the grid
+// shows, row 1 too; one whose second lies 600 s or more back is passed over for the next row.
+TEST(ManualPlaylist, ABellThatCameDueMeanwhileRingsAtItsEnd) {
+    struct Case {
+        const char* name;
+        bool gridShowsToday;
+        const char* heldTime; // row 2's time; row 1 is 8:00 unless heldRow is 1
+        int heldRow;          // the row that falls due during the music
+        double entrySeconds;  // three entries of this length from 8:05:00
+        bool rings;
+        int nextRowAfter; // the row the scheduler points at after the end
+    } cases[] = {
+        {"grid shows today", true, "8:05:03", 2, 3, true, 2},
+        {"grid shows another day", false, "8:05:03", 2, 3, true, 2},
+        {"row 1 held", true, "", 1, 3, true, 1},
+        {"under 600 s ago at the end", true, "8:05:03", 2, 195, true, 2},
+        {"over 600 s ago at the end", false, "8:05:03", 2, 205, false, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        F f;
+        f.addSound("bell.wav", 5);
+        f.addSound("held.wav", 5);
+        if (c.heldRow == 1) {
+            f.writeToday({F::row("1", "8:05:03", "held.wav", "5"), F::row("2", "8:30", "bell.wav", "5")});
+        } else {
+            f.writeToday({F::row("1", "8:00", "bell.wav", "5"), F::row("2", c.heldTime, "held.wav", "5"),
+                          F::row("3", "8:30", "bell.wav", "5")});
+        }
+        f.loadAt(QTime(8, 5));
+        Form1& w = f.w();
+        if (!c.gridShowsToday) {
+            w.tables.editDay = 4;
+        }
+        startPlaylist(f, {"a.wav", "b.wav", "c.wav"}, false, c.entrySeconds);
+        runToPlaylistEnd(f, 500);
+        // The bell rings in the very tick that ends the music, after the player was closed.
+        const int closeAt = static_cast<int>(f.player.calls.lastIndexOf("close"));
+        const bool rang = f.player.calls.indexOf("setURL " + f.music("held.wav"), closeAt) > closeAt;
+        EXPECT_EQ(rang, c.rings);
+        EXPECT_EQ(w.schedule.nextRow, c.nextRowAfter);
+        EXPECT_EQ(w.schedule.awaitingNext, !c.rings);
+        EXPECT_EQ(w.ui.Label5->text(), w.status.statusText);
+    }
+}
+
+// While the music plays the status line says that a bell waits; a pause holds none: the bell ends
+// the music and rings on its second.
+TEST(ManualPlaylist, ABellWaitsForPlayingMusicAndEndsPausedMusic) {
+    const QString notice = u8("正在手动播放音乐，到时的铃声将在播放结束后响起。");
+    for (const bool paused : {false, true}) {
+        SCOPED_TRACE(paused ? "paused" : "playing");
         F f;
         f.addSound("bell.wav", 5);
         f.writeToday({F::row("1", "8:00", "bell.wav", "5"), F::row("2", "8:05:03", "bell.wav", "5"),
                       F::row("3", "8:30", "bell.wav", "5")});
         f.loadAt(QTime(8, 5));
         Form1& w = f.w();
-        ASSERT_EQ(w.schedule.nextRow, 2);
-        if (!c.gridShowsToday) {
-            w.tables.editDay = 4;
+        startPlaylist(f, {"a.wav"}, false, 1000);
+        f.runFor(1);
+        if (paused) {
+            w.TogglePause();
         }
-        startPlaylist(f, {"a.wav", "b.wav", "c.wav"});
-        f.runFor(8.5); // row 2 came due meanwhile and did not start
-        EXPECT_EQ(f.started(), QStringList({"a.wav", "b.wav", "c.wav"}));
+        f.runUntil(QTime(8, 5, 2, 900));
         EXPECT_TRUE(w.playback.manualPlay);
-        for (int i = 0; i < 10 && w.playback.manualPlay; ++i) {
-            f.step();
-        }
-        // c.wav has stopped: the playlist is over.
-        EXPECT_FALSE(w.playback.manualPlay);
-        EXPECT_EQ(f.player.calls.last(), "close");
-        EXPECT_TRUE(w.ui.Command4[0]->isEnabled());
-        EXPECT_FALSE(w.ui.Command4[1]->isEnabled());
-        EXPECT_FALSE(w.ui.Command4[2]->isEnabled());
-        EXPECT_EQ(w.schedule.nextRow, c.nextRowAfter);
+        EXPECT_NE(w.ui.Label5->text(), notice);
         f.step();
-        EXPECT_EQ(f.started().size(), c.dueRowStartsLate ? 4 : 3);
+        ASSERT_EQ(f.clock.now().time(), QTime(8, 5, 3));
+        EXPECT_EQ(w.playback.manualPlay, !paused);
+        EXPECT_EQ(f.started().last(), paused ? "bell.wav" : "a.wav");
+        if (paused) {
+            EXPECT_EQ(w.schedule.nextRow, 2);
+            EXPECT_FALSE(w.schedule.awaitingNext);
+            EXPECT_EQ(w.ui.Command4[1]->text(), u8("暂停"));
+            EXPECT_FALSE(w.playback.paused);
+        } else {
+            EXPECT_EQ(w.ui.Label5->text(), notice);
+            EXPECT_EQ(textColour(w.ui.Label5), paletteColour(9));
+            // The bell is given up once it is 600 s late, and the line stops promising it.
+            f.runUntil(QTime(8, 15, 3), 500);
+            EXPECT_EQ(w.ui.Label5->text(), w.status.statusText);
+            EXPECT_TRUE(w.playback.manualPlay);
+        }
     }
 }
 

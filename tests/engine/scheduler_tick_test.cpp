@@ -147,33 +147,92 @@ TEST(SchedulerTick, DurationZeroPlaysOnceAndANegativeOneNeverEnds) {
     }
 }
 
-TEST(SchedulerTick, AfterSixHundredSecondsALaterRowMovesOnAndRowOneIsCut) {
+// A row's sound keeps its end once the schedule has moved on from it (600 s after its start for a row
+// after the first): it is faded and cut at its duration, or after its plays, unless the next row's
+// start stops it first.
+TEST(SchedulerTick, ALongRowKeepsItsEndAfterTheScheduleMovesOn) {
     struct Case {
-        int row; // the long row's number
-        bool cut;
-    } cases[] = {{5, false}, {1, true}};
+        const char* name;
+        int row;          // the long row's number
+        const char* file; // on a 30-minute file, or a 400 s one for whole plays
+        const char* duration;
+        const char* nextTime; // the row after it
+        QTime end;            // when the long sound stops
+        int plays;
+    } cases[] = {
+        {"row 5, timed", 5, "long.mp3", "1200", "9:00", QTime(8, 20), 1},
+        {"row 1, timed", 1, "long.mp3", "1200", "9:00", QTime(8, 20), 1},
+        {"row 5, whole plays", 5, "Gym.mp3", "1000", "9:00", QTime(8, 20), 3},
+        {"row 5, the next row starts first", 5, "long.mp3", "1200", "8:15", QTime(8, 15), 1},
+    };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         F f;
         f.addSound("long.mp3", 1800);
+        f.addSound("Gym.mp3", 400);
+        f.addSound("bell.wav", 5);
         std::vector<TimetableRow> rows;
         for (int i = 1; i < c.row; ++i) {
-            rows.push_back(F::row("早", qPrintable(QStringLiteral("7:%1").arg(i * 10)), "long.mp3", "0"));
+            rows.push_back(F::row("早", qPrintable(QStringLiteral("7:%1").arg(i * 10)), "bell.wav", "0"));
         }
-        rows.push_back(F::row("长", "8:00", "long.mp3", "1200", "100"));
-        rows.push_back(F::row("后", "9:00", "long.mp3", "0"));
+        rows.push_back(F::row("长", "8:00", c.file, c.duration, "100"));
+        rows.push_back(F::row("后", c.nextTime, "bell.wav", "0"));
         f.writeToday(rows);
         f.loadAt(QTime(7, 59, 59));
-        f.runUntil(QTime(8, 19, 55), 1000);
-        if (!c.cut) {
-            // Moved on at 8:10:00: the sound plays on, unwatched.
+        f.runUntil(QTime(8, 10, 1), 1000);
+        if (c.row > 1) {
+            // Moved on at 8:10:00, while the sound plays on.
             EXPECT_EQ(f.w().schedule.nextRow, c.row + 1);
             EXPECT_TRUE(f.w().schedule.awaitingNext);
         }
-        f.runUntil(QTime(8, 20, 0, 500));
-        EXPECT_EQ(f.count("stop") + f.count("close"), c.cut ? 2 : 0) << c.row;
-        // Only row 1 was watched to its end and faded.
-        EXPECT_EQ(f.volumes().size() > 1, c.cut) << c.row;
+        f.runUntil(c.end.addMSecs(-3000), 1000);
+        EXPECT_EQ(f.player.URL(), f.music(c.file));
+        EXPECT_EQ(f.count("stop") + f.count("close"), 0);
+        const qsizetype before = f.player.calls.size();
+        f.runUntil(c.end.addMSecs(500));
+        EXPECT_EQ(f.count("play"), c.plays + (c.end == QTime(8, 15) ? 1 : 0));
+        EXPECT_EQ(f.count("stop"), 1);
+        if (c.end == QTime(8, 15)) {
+            EXPECT_EQ(f.player.URL(), f.music("bell.wav"));
+        } else {
+            EXPECT_EQ(f.player.calls.last(), "close");
+            // The timed sound faded over its last three seconds; whole plays end with the file.
+            const std::vector<int> v = f.volumes();
+            EXPECT_EQ(v.back() < 100, QString(c.file) == "long.mp3");
+            EXPECT_FALSE(f.w().ui.Command4[2]->isEnabled());
+        }
+        EXPECT_GT(f.player.calls.size(), before);
     }
+}
+
+// Over midnight into a day without a table, the last row's sound is still cut at its duration.
+TEST(SchedulerTick, ASoundOverMidnightKeepsItsEndOnADayWithoutATable) {
+    F f;
+    f.addSound("long.mp3", 1800);
+    f.writeToday({F::row("晚", "23:59:50", "long.mp3", "60", "100")});
+    f.loadAt(QTime(23, 59, 49));
+    f.runFor(20, 1000); // Tuesday 0:00:09
+    ASSERT_TRUE(f.w().tables.todayMissing);
+    EXPECT_EQ(f.player.URL(), f.music("long.mp3"));
+    f.runFor(41, 1000); // 0:00:50, 60 s after the start
+    EXPECT_EQ(f.player.calls.last(), "close");
+    EXPECT_EQ(f.count("play"), 1);
+}
+
+// The stop button ends a row's sound after the schedule moved on from it, too.
+TEST(SchedulerTick, TheStopButtonEndsASoundTheScheduleMovedOnFrom) {
+    F f;
+    f.addSound("long.mp3", 1800);
+    f.writeToday({F::row("1", "7:50", "long.mp3", "0"), F::row("2", "8:00", "long.mp3", "1200", "100"),
+                  F::row("3", "9:00", "long.mp3", "0")});
+    f.loadAt(QTime(7, 59, 59));
+    f.runUntil(QTime(8, 10, 1), 1000);
+    ASSERT_EQ(f.w().schedule.nextRow, 3);
+    f.w().StopPlayback();
+    f.runFor(1);
+    EXPECT_EQ(f.player.calls.last(), "close");
+    f.runUntil(QTime(8, 20, 1), 1000);
+    EXPECT_EQ(f.count("play"), 1);
 }
 
 TEST(SchedulerTick, RowsWithoutATimeFollowTheRowBefore) {

@@ -55,7 +55,7 @@ TEST(PlayButton, PlaysTheSelectedFilesAsAPlaylistInListOrder) {
     EXPECT_FALSE(w.ui.Command4[0]->isEnabled());
     EXPECT_TRUE(w.ui.Command4[1]->isEnabled());
     EXPECT_TRUE(w.ui.Command4[2]->isEnabled());
-    EXPECT_EQ(f.player.calls, QStringList({"setURL " + f.music("a.wav"), "play"}));
+    EXPECT_EQ(f.player.calls, QStringList({"volume 50", "setURL " + f.music("a.wav"), "play"}));
 
     f.runFor(7);
     EXPECT_EQ(f.started(), QStringList({"a.wav", "c.wav"}));
@@ -76,7 +76,7 @@ TEST(PlayButton, APausedSoundIsReplacedWithoutAStop) {
     select(f, {"b.wav"});
     f.player.calls.clear();
     w.PlaySelection();
-    EXPECT_EQ(f.player.calls, QStringList({"setURL " + f.music("b.wav"), "play"}));
+    EXPECT_EQ(f.player.calls, QStringList({"volume 50", "setURL " + f.music("b.wav"), "play"}));
     EXPECT_EQ(f.player.playState(), kPlayPlaying);
 }
 
@@ -109,6 +109,37 @@ TEST(PlayButton, TakesThePlayerFromATimetableItemAndTheScheduleGoesOnAfterwards)
         f.runUntil(QTime(8, 0, 20, 100));
         EXPECT_EQ(f.started(), QStringList({"a.wav", "b.wav", "bell.wav"})) << gridShowsToday;
         EXPECT_EQ(w.schedule.nextRow, 2);
+    }
+}
+
+// Music by hand starts every entry at the level the volume bar shows, whatever a bell's fade left.
+TEST(PlayButton, EveryEntryPlaysAtTheVolumeBarsLevelAfterAFadedBell) {
+    struct Case {
+        bool knobMoved; // to the bar's right end; else it stays in the middle where it starts
+        int level;
+    } cases[] = {{true, 100}, {false, 50}};
+    for (const auto& c : cases) {
+        F f;
+        f.addSound("bell.wav", 60);
+        f.addSound("a.wav", 3);
+        f.addSound("b.wav", 3);
+        f.writeToday({F::row("1", "8:00", "bell.wav", "5", "80")});
+        f.loadAt(QTime(7, 59, 59, 900));
+        Form1& w = f.w();
+        if (c.knobMoved) {
+            w.Picture3_MouseMove(Qt::LeftButton, w.bars.volumeLen + 500);
+            w.Picture3_MouseUp(Qt::LeftButton, w.bars.volumeLen + 500);
+        }
+        f.runUntil(QTime(8, 0, 6));
+        ASSERT_LT(f.player.volume(), 10); // the bell faded out
+        select(f, {"a.wav", "b.wav"});
+        f.player.calls.clear();
+        w.PlaySelection();
+        EXPECT_EQ(f.player.volume(), c.level);
+        f.runFor(4);
+        ASSERT_EQ(f.started(), QStringList({"a.wav", "b.wav"}));
+        const qsizetype second = f.player.calls.indexOf("setURL " + f.music("b.wav"));
+        EXPECT_EQ(f.player.calls.at(second - 1), QStringLiteral("volume %1").arg(c.level));
     }
 }
 

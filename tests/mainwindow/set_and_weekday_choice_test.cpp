@@ -178,6 +178,47 @@ TEST(SetChoice, OnAnotherWeekdayTheSchedulerKeepsTheOldSet) {
     EXPECT_EQ(f.focused(), "K1_0");
 }
 
+// A set change stops music played by hand: the music is over, and the new set's next bell rings.
+TEST(SetChoice, StoppingManualMusicEndsItAndTheNextBellRings) {
+    for (const bool gridShowsToday : {true, false}) {
+        SCOPED_TRACE(gridShowsToday ? "grid shows today" : "grid shows Wednesday");
+        MainWindowFixture f;
+        f.folder.write("music/bell.wav", "RIFF");
+        f.folder.write("music/chime.wav", "RIFF");
+        f.folder.write("music/song.mp3", "RIFF");
+        // On Wednesday's grid the run table keeps set 0 until today is loaded again.
+        f.writeTimetable(2, 0, "C:\\zv\\music",
+                         {{"旧", "9:00:20", "bell.wav", "5", "80", "C:\\zv\\music\\"}});
+        f.writeTimetable(2, 1, "C:\\zv\\music",
+                         {{"新", "9:00:20", "chime.wav", "5", "80", "C:\\zv\\music\\"}});
+        f.clock.set(QDateTime(QDate(2026, 3, 9), QTime(9, 0)));
+        ASSERT_TRUE(f.start());
+        Form1& w = f.w();
+        if (!gridShowsToday) {
+            clickWeekday(f, 4);
+        }
+        PlaybackState& p = w.playback;
+        p.playlist = QStringList{f.folder.file("music/song.mp3")};
+        p.playlistCount = 1;
+        p.playlistPos = 1;
+        p.manualPlay = true;
+        p.startedAt = f.clock.now();
+        f.player.setURL(p.playlist.first());
+        f.player.play();
+
+        clickSet(f, 1);
+        for (int i = 0; i < 250; ++i) { // to 9:00:25
+            f.clock.advanceMs(100);
+            f.player.advance(0.1);
+            w.Timer1_Timer();
+        }
+        EXPECT_FALSE(p.manualPlay);
+        EXPECT_TRUE(w.ui.Command4[0]->isEnabled());
+        EXPECT_EQ(f.player.URL(), f.folder.file(gridShowsToday ? "music/chime.wav" : "music/bell.wav"));
+        EXPECT_EQ(f.player.playState(), kPlayPlaying);
+    }
+}
+
 TEST(WeekdayChoice, ShowsTheDayWithItsColoursAndLeavesThePlayerAlone) {
     struct Case {
         int weekday;
