@@ -1,6 +1,7 @@
 // Bells that come due while manual music plays: they wait for its end, ring then, and a pause holds none.
 #include "engine/held_bells.h"
 
+#include "common/start_time.h"
 #include "engine/form1.h"
 #include "engine/next_item.h"
 #include "engine/scheduler_rules.h"
@@ -13,8 +14,12 @@ int heldRowOf(const Timetable& table, int rowCount, const std::array<bool, kMaxT
         if (rowStarted[i]) {
             continue;
         }
-        const auto start = startSecondOf(table.at(i, kColStart));
-        if (start && *start >= fromSecond && *start <= nowSeconds && nowSeconds - *start < kLateStartWindow) {
+        const auto time = readStartTime(table.at(i, kColStart));
+        if (!time) {
+            continue;
+        }
+        const std::int32_t start = time->secondOfDay();
+        if (start >= fromSecond && start <= nowSeconds && nowSeconds - start < kLateStartWindow) {
             return i;
         }
     }
@@ -47,7 +52,9 @@ void Form1::ringHeldRow(int row) {
     ScheduleState& s = schedule;
     const TimetableRow& r = tables.runTable.row(row);
     s.nextRow = row;
-    s.nextSeconds = startSecondOf(r[kColStart]).value_or(s.nextSeconds);
+    if (const auto time = readStartTime(r[kColStart])) {
+        s.nextSeconds = time->secondOfDay();
+    }
     s.nextTimeText = withSeconds(r[kColStart]);
     describeNextRow(r);
     grid.schedTopRow = row < 10 ? 1 : row - 9;
