@@ -33,7 +33,7 @@ bool Form1::Form_Load() {
         return false;
     }
     if (settings.status == SettingsReadStatus::Repaired) {
-        startupReports << damagedSettingsReport(settingsFilePath(), settings.record);
+        startupReports << damagedSettingsReport(settingsFilePath(), settings.record, settings.unitNameCut);
     }
     module.takeRecord(settings.record);
     module.savedSet = module.currentSet;
