@@ -277,9 +277,12 @@ TEST(Form2, APasswordFolderThatCannotBeEnteredLocksUntilTheMasterPassword) {
     PasswordFixture f;
     f.storePassword(makePasswordHash("abc")->toLatin1());
     const QByteArray folder = QFile::encodeName(f.folder.file("config"));
+    const QByteArray top = QFile::encodeName(f.folder.path());
     ASSERT_EQ(::chmod(folder.constData(), 0), 0);
+    // Others may pass through the test's folder, as through a home folder.
+    ASSERT_EQ(::chmod(top.constData(), 0711), 0);
     {
-        FileModesApply modes;
+        FileModesApply modes(true);
         if (!modes.active()) {
             ::chmod(folder.constData(), 0700);
             GTEST_SKIP() << "file modes cannot be made to apply here";
