@@ -10,6 +10,17 @@
 
 namespace {
 
+// Once the rename is done the new file is what every reader sees: the write has happened. The folder's
+// sync only makes it survive a power cut, so a folder that cannot be opened for it (one that may be
+// written but not read) or a sync that fails never turns a done write into a reported failure, which
+// would leave the program believing the old content while the file holds the new one.
+void syncAfterRename(const QString& path) {
+    if (const FileResult synced = syncFolderOf(path); !synced) {
+        qWarning("written, but the folder could not be synced: %s: %s", qPrintable(path),
+                 qPrintable(synced.error));
+    }
+}
+
 FileResult writeThroughSaveFile(const QString& path, const QByteArray& bytes,
                                 std::optional<QFileDevice::Permissions> permissions) {
     QSaveFile file(path);
@@ -29,7 +40,8 @@ FileResult writeThroughSaveFile(const QString& path, const QByteArray& bytes,
     if (!file.commit()) {
         return FileResult::failure(file.errorString());
     }
-    return syncFolderOf(path);
+    syncAfterRename(path);
+    return FileResult::success();
 }
 
 } // namespace
@@ -76,7 +88,8 @@ FileResult copyFileAtomically(const QString& src, const QString& dst) {
     if (!out.commit()) {
         return FileResult::failure(out.errorString());
     }
-    return syncFolderOf(dst);
+    syncAfterRename(dst);
+    return FileResult::success();
 }
 
 FileResult removeFile(const QString& path) {

@@ -93,6 +93,12 @@ QString decode(const QByteArray& bytes) {
     return QString::fromUtf8(utf8);
 }
 
+bool isValid(const QByteArray& bytes) {
+    int replaced = 0;
+    convert("UTF-8", "GBK", bytes, QByteArray("\xEF\xBF\xBD"), 1, &replaced);
+    return replaced == 0;
+}
+
 bool canEncode(const QString& text) {
     int replaced = 0;
     convert("GBK", hostUtf32(), toUtf32(text), QByteArray("?"), 4, &replaced);

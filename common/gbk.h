@@ -10,6 +10,8 @@ namespace gbk {
 // Characters that GBK cannot hold become '?'.
 QByteArray encode(const QString& text);
 QString decode(const QByteArray& bytes);
+// True when every byte belongs to a character that GBK defines.
+bool isValid(const QByteArray& bytes);
 // True when every character of text survives a round trip through GBK.
 bool canEncode(const QString& text);
 // The text without the characters that do not survive a round trip through GBK (Korean, most emoji, many

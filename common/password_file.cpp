@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace {
 
@@ -25,10 +27,25 @@ bool isReadableRecord(const QString& record) {
     return true;
 }
 
-FileResult makeOwnerOnlyFolder(const QString& folder) {
-    if (!QDir().mkpath(folder)) {
+// A folder the program makes for the password file is entered by its owner alone. A folder that is
+// already there keeps its mode: it may be shared (a 1777 folder that the settings name), and taking it
+// from its other users would lock them out of their own files.
+FileResult ensureFolder(const QString& folder) {
+    if (QFileInfo(folder).isDir()) {
+        return FileResult::success();
+    }
+    const QString parent = QFileInfo(folder).absolutePath();
+    if (!QDir().mkpath(parent)) {
+        return FileResult::failure(QStringLiteral("cannot create ") + parent);
+    }
+    if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0) {
+        // Made by someone else in the meantime: theirs, and left as it is.
+        if (errno == EEXIST && QFileInfo(folder).isDir()) {
+            return FileResult::success();
+        }
         return FileResult::failure(QStringLiteral("cannot create ") + folder);
     }
+    // The mask of the process may have taken bits from the owner too.
     if (!QFile::setPermissions(folder, kOwnerOnlyFolder)) {
         return FileResult::failure(QStringLiteral("cannot restrict ") + folder);
     }
@@ -37,9 +54,19 @@ FileResult makeOwnerOnlyFolder(const QString& folder) {
 
 } // namespace
 
+bool passwordFileAbsent(const QString& path) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) == 0) {
+        return false;
+    }
+    // Only these say that nothing is there; any other failure (a folder that may not be searched, a loop
+    // of links) hides whether a password is set.
+    return errno == ENOENT || errno == ENOTDIR;
+}
+
 PasswordFileContent readPasswordFile(const QString& path) {
     PasswordFileContent content;
-    if (!QFileInfo::exists(path)) {
+    if (passwordFileAbsent(path)) {
         return content;
     }
     content.status = PasswordFileContent::Status::Damaged;
@@ -56,7 +83,7 @@ PasswordFileContent readPasswordFile(const QString& path) {
 }
 
 FileResult writePasswordFile(const QString& path, const QString& record) {
-    const FileResult folder = makeOwnerOnlyFolder(QFileInfo(path).absolutePath());
+    const FileResult folder = ensureFolder(QFileInfo(path).absolutePath());
     if (!folder) {
         return folder;
     }

@@ -11,14 +11,19 @@ struct PasswordFileContent {
     enum class Status {
         Missing, // no password is set
         Record,  // one readable record
-        Damaged, // the file is there but holds no readable record (empty, garbled, unreadable)
+        Damaged, // the file is there (or may be) but holds no readable record (empty, garbled, unreadable)
     };
     Status status = Status::Missing;
     QString record;
 };
 
+// True only when the system says that nothing is at path. A file whose presence cannot be told (its
+// folder may not be searched) is taken as there, so that an unreadable folder never unlocks the program.
+bool passwordFileAbsent(const QString& path);
+
+// A file that is there but cannot be read, or whose presence cannot be told, is Damaged.
 PasswordFileContent readPasswordFile(const QString& path);
 
-// Replaces the file with one record. The file is readable by its owner alone and lies in a folder that only
-// its owner can enter; the folder is made so when needed.
+// Replaces the file with one record, readable by its owner alone. A missing folder is made, for its owner
+// alone; a folder that is there keeps its mode.
 FileResult writePasswordFile(const QString& path, const QString& record);

@@ -24,6 +24,13 @@ SettingsReadResult readSettingsFile(const QString& path) {
         }
         *text = *v;
     }
+    // No typed name holds a NUL; it would cut the window title short wherever it stands, so the name ends
+    // there and the file counts as damaged.
+    if (const qsizetype nul = r.unitName.indexOf(QChar(0)); nul >= 0) {
+        r.unitName.truncate(nul);
+        result.unitNameCut = true;
+        repaired = true;
+    }
     auto readNumber = [&](std::int16_t& into, std::int16_t fallback) {
         if (!complete) {
             into = fallback;

@@ -29,6 +29,8 @@ enum class SettingsReadStatus {
 struct SettingsReadResult {
     SettingsReadStatus status = SettingsReadStatus::Ok;
     SettingsRecord record;
+    // The unit name held a NUL and ends before it (the file counts as Repaired).
+    bool unitNameCut = false;
 };
 
 inline constexpr const char* kSettingsFileName = "zv.log";

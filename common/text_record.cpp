@@ -45,6 +45,7 @@ bool TextRecordReader::open(const QString& path) {
     data_ = std::move(file.bytes);
     pos_ = 0;
     failed_ = false;
+    endedInsideText_ = false;
     return openStatus_ == PlainFileStatus::Ok;
 }
 
@@ -53,6 +54,17 @@ void TextRecordReader::setBytes(QByteArray bytes) {
     data_ = std::move(bytes);
     pos_ = 0;
     failed_ = false;
+    endedInsideText_ = false;
+}
+
+bool TextRecordReader::restIsBlank() const {
+    for (qsizetype i = pos_; i < data_.size(); ++i) {
+        const char c = data_[i];
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
+            return false;
+        }
+    }
+    return true;
 }
 
 // GBK trail bytes are 0x40 and above, so the delimiters below never occur inside a Chinese character and
@@ -70,6 +82,7 @@ std::optional<QByteArray> TextRecordReader::nextRawItem() {
     if (pos_ < n && data_[pos_] == '"') {
         const qsizetype close = data_.indexOf('"', pos_ + 1);
         const qsizetype end = close < 0 ? n : close;
+        endedInsideText_ = endedInsideText_ || close < 0;
         item = data_.mid(pos_ + 1, end - pos_ - 1);
         pos_ = close < 0 ? n : close + 1;
         // Anything between the closing quote and the delimiter is not part of the item.

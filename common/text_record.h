@@ -62,7 +62,13 @@ public:
     std::optional<std::int32_t> tryReadInt32();
 
     bool AtEnd() const { return pos_ >= data_.size(); }
+    // Nothing but blanks and line ends is left.
+    bool restIsBlank() const;
     bool failed() const { return failed_; }
+    // A text item ran into the end of the file before its closing quote.
+    bool endedInsideText() const { return endedInsideText_; }
+    // The whole content, as read.
+    const QByteArray& bytes() const { return data_; }
 
 private:
     std::optional<QByteArray> nextRawItem();
@@ -71,5 +77,6 @@ private:
     QByteArray data_;
     qsizetype pos_ = 0;
     bool failed_ = false;
+    bool endedInsideText_ = false;
     PlainFileStatus openStatus_ = PlainFileStatus::Ok;
 };

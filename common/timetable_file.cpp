@@ -1,5 +1,6 @@
 #include "common/timetable_file.h"
 
+#include "common/gbk.h"
 #include "common/text_record.h"
 
 QString timetableFilePath(const QString& programFolder, int weekday, int set) {
@@ -11,15 +12,19 @@ TimetableFileRead loadTimetableFile(const QString& path) {
     if (!reader.open(path)) {
         return {reader.openStatus() == PlainFileStatus::Missing ? TimetableFileState::Missing
                                                                 : TimetableFileState::Unreadable,
+                {},
                 {}};
     }
-    TimetableFileRead read{TimetableFileState::Ok, {}};
+    TimetableFileRead read{TimetableFileState::Ok, {}, {}};
     TimetableFileContent& content = read.content;
+    TimetableFileFaults& faults = read.faults;
+    faults.nul = reader.bytes().contains('\0');
+    faults.notGbk = !gbk::isValid(reader.bytes());
     if (reader.AtEnd()) {
         return read;
     }
     content.folder = reader.ReadText();
-    while (!reader.AtEnd() && static_cast<int>(content.rows.size()) < kMaxTimetableRows) {
+    while (!reader.restIsBlank() && static_cast<int>(content.rows.size()) < kMaxTimetableRows) {
         TimetableRow row;
         bool whole = true;
         for (auto& cell : row) {
@@ -31,10 +36,13 @@ TimetableFileRead loadTimetableFile(const QString& path) {
             cell = *v;
         }
         if (!whole) {
+            faults.cutShort = true;
             break;
         }
         content.rows.push_back(row);
     }
+    faults.cutShort = faults.cutShort || reader.endedInsideText();
+    faults.overLimit = static_cast<int>(content.rows.size()) == kMaxTimetableRows && !reader.restIsBlank();
     return read;
 }
 

@@ -12,7 +12,7 @@ QString timetableFilePath(const QString& programFolder, int weekday, int set);
 
 struct TimetableFileContent {
     QString folder;
-    // At most 150 rows; a row that the file ends inside is not taken.
+    // At most 150 rows; a row that the file ends inside is not taken, an item it ends inside is.
     std::vector<TimetableRow> rows;
 };
 
@@ -22,9 +22,20 @@ enum class TimetableFileState {
     Unreadable, // something is there but cannot be read: no permission, a folder, a device, over 1 MiB
 };
 
+// What is wrong with a file that was read all the same: its rows are used as far as they go.
+struct TimetableFileFaults {
+    bool cutShort = false;  // the file ends inside an item or a row
+    bool notGbk = false;    // bytes that are no GBK character
+    bool nul = false;       // NUL bytes, which no typed text holds
+    bool overLimit = false; // rows after the 150th, which are not used
+    bool damaged() const { return cutShort || notGbk || nul; }
+    bool any() const { return damaged() || overLimit; }
+};
+
 struct TimetableFileRead {
     TimetableFileState state = TimetableFileState::Missing;
     TimetableFileContent content; // empty unless the state is Ok
+    TimetableFileFaults faults;
 };
 
 TimetableFileRead loadTimetableFile(const QString& path);

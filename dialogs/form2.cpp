@@ -47,6 +47,7 @@ Form2::Form2(SharedSettings& module, QWidget& mainWindow, const QString& masterV
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setFrame(false);
     Text1->setEchoMode(QLineEdit::Password);
+    Text1->setMaxLength(PasswordEntry::kMaxEntryLength);
     Text1->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
     setTextColour(Text1, paletteColour(12));
     Text1->installEventFilter(this);

@@ -5,8 +5,6 @@
 #include "common/shared_settings.h"
 #include "common/utf8_text.h"
 
-#include <QFileInfo>
-
 namespace {
 
 // The program's own master password, kept only as its verifier.
@@ -166,7 +164,7 @@ PasswordStep PasswordEntry::setStep(const QString& text) {
             return closing();
         }
         const QString& path = module_.passwordFilePath;
-        if (entered_ == QLatin1String(kCancelCode) && QFileInfo::exists(path)) {
+        if (entered_ == QLatin1String(kCancelCode) && !passwordFileAbsent(path)) {
             const FileResult removed = removeFile(path);
             if (removed) {
                 return closing();

@@ -42,6 +42,9 @@ void applyPasswordStep(const PasswordStep& step, SharedSettings& module);
 class PasswordEntry {
 public:
     static constexpr const char* kCancelCode = "kelvandu";
+    // The entry box takes no more: a longer password is more than the hashing takes, and could be set
+    // only to be refused when it is written.
+    static constexpr int kMaxEntryLength = 128;
 
     PasswordEntry(const SharedSettings& module, QString masterVerifier);
 

@@ -2,6 +2,7 @@
 
 #include "common/shared_settings.h"
 #include "common/timetable_checks.h"
+#include "common/timetable_file.h"
 #include "engine/form1_services.h"
 #include "engine/form1_state.h"
 #include "engine/lyrics.h"
@@ -15,6 +16,7 @@
 #include <QImage>
 #include <QRect>
 #include <QRectF>
+#include <QSet>
 #include <QWidget>
 #include <array>
 
@@ -80,10 +82,15 @@ public:
     bool Form_Load();
     // Every close of the window comes here; cancel keeps the window open.
     void Form_Unload(bool& cancel);
-    // Damaged data files that the start-up found and worked around, shown in one box once the timers run
-    // (startTimers), so that an open box holds no bell up.
+    // Damaged data files that the start-up or a later load found and worked around, shown in one box once
+    // the timers run (startTimers), so that an open box holds no bell up.
     QStringList startupReports;
     void showStartupReports();
+    // Queues the report of a timetable file's faults, once for each file: named again only after it has
+    // loaded without fault in between.
+    void reportTimetableFaults(const QString& path, const TimetableFileFaults& faults);
+    // Timetable files whose faults have been reported.
+    QSet<QString> reportedTimetables;
 
     // Timetables and grid.
     void LoadTodayTimetable();
@@ -144,6 +151,9 @@ public:
     // timetable sound that plays stops (its row may be gone or changed), both tables are read again and the
     // next item is chosen from what the file holds now; a manual playlist plays on.
     void followTodayFile();
+    // Reads a timetable file for the grid and reports its faults; nothing when it is missing or cannot be
+    // read.
+    std::optional<TimetableFileContent> readTimetableReporting(const QString& path);
 
     // Saving (the save button, closing, and the set and weekday choice).
     void SaveData();

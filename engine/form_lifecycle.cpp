@@ -1,5 +1,6 @@
 // The main window's start-up and its one way to close.
 #include "common/mute_file.h"
+#include "common/password_file.h"
 #include "common/settings_file.h"
 #include "common/weekday.h"
 #include "engine/form1.h"
@@ -7,7 +8,6 @@
 #include "platform/media_player.h"
 #include "platform/messages.h"
 
-#include <QFileInfo>
 #include <QLabel>
 #include <QStandardPaths>
 
@@ -33,7 +33,7 @@ bool Form1::Form_Load() {
         return false;
     }
     if (settings.status == SettingsReadStatus::Repaired) {
-        startupReports << damagedSettingsReport(settingsFilePath(), settings.record);
+        startupReports << damagedSettingsReport(settingsFilePath(), settings.record, settings.unitNameCut);
     }
     module.takeRecord(settings.record);
     module.savedSet = module.currentSet;
@@ -44,7 +44,7 @@ bool Form1::Form_Load() {
     const QString passwordFolder = module.winDir.isEmpty() ? defaultConfigFolder() : module.winDir;
     removeInterruptedWritesAtStart(services_.programFolder, passwordFolder);
     module.passwordFilePath = passwordFolder + QStringLiteral("/zvmm.dat");
-    module.accessGranted = !QFileInfo::exists(module.passwordFilePath);
+    module.accessGranted = passwordFileAbsent(module.passwordFilePath);
     status.editEnabled = module.accessGranted;
 
     schedule.rowStarted.fill(false);

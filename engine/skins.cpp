@@ -102,6 +102,9 @@ void Form1::lockEditingControls() {
     for (QLabel* l : ui.Label14) {
         l->setEnabled(false);
     }
+    for (QLabel* l : ui.Label15) {
+        l->setEnabled(false);
+    }
 }
 
 void Form1::unlockEditingControls() {
@@ -124,6 +127,9 @@ void Form1::unlockEditingControls() {
         l->setEnabled(true);
     }
     for (QLabel* l : ui.Label14) {
+        l->setEnabled(true);
+    }
+    for (QLabel* l : ui.Label15) {
         l->setEnabled(true);
     }
 }

@@ -9,6 +9,7 @@
 #include "platform/messages.h"
 
 #include <QStringList>
+#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -25,13 +26,58 @@ QString silentWeekdays(const SettingsRecord& r) {
 
 } // namespace
 
-QString damagedSettingsReport(const QString& path, const SettingsRecord& inUse) {
+QString damagedSettingsReport(const QString& path, const SettingsRecord& inUse, bool unitNameCut) {
     static const char* const numerals[] = {"一", "二", "三", "四", "五", "六", "七", "八"};
     const int set = std::clamp<int>(inUse.currentSet, 0, 7);
-    return u8("设置文件“%1”已损坏，其中无法读取的设置已改用默认值：现在使用第%2套作息时间、第%3种皮肤，%4。")
-        .arg(path, u8(numerals[set]))
-        .arg(inUse.skinIndex)
-        .arg(silentWeekdays(inUse));
+    QString text =
+        u8("设置文件“%1”已损坏，其中无法读取的设置已改用默认值：现在使用第%2套作息时间、第%3种皮肤，%4。")
+            .arg(path, u8(numerals[set]))
+            .arg(inUse.skinIndex)
+            .arg(silentWeekdays(inUse));
+    if (unitNameCut) {
+        text += u8("单位名称中有空字符，只使用它前面的“%1”。").arg(inUse.unitName);
+    }
+    return text;
+}
+
+QString timetableFaultsReport(const QString& path, const TimetableFileFaults& faults) {
+    QStringList what;
+    if (faults.cutShort) {
+        what << u8("文件在一个项目中间结束");
+    }
+    if (faults.notGbk) {
+        what << u8("含有无法识别的字符");
+    }
+    if (faults.nul) {
+        what << u8("含有空字符");
+    }
+    QString text = u8("作息时间表文件“%1”").arg(path);
+    if (faults.damaged()) {
+        text += u8("已损坏（%1），其中能读出的项目照常使用").arg(what.join(u8("、")));
+        text += faults.overLimit ? u8("；文件中") : u8("，请检查该文件！");
+    }
+    if (faults.overLimit) {
+        text += u8("的项目超过%1项：第%1项以后的项目不使用，保存这一天的作息表时将被删除。")
+                    .arg(kMaxTimetableRows);
+    }
+    return text;
+}
+
+void Form1::reportTimetableFaults(const QString& path, const TimetableFileFaults& faults) {
+    if (!faults.any()) {
+        reportedTimetables.remove(path);
+        return;
+    }
+    if (reportedTimetables.contains(path)) {
+        return;
+    }
+    reportedTimetables.insert(path);
+    startupReports << timetableFaultsReport(path, faults);
+    // Before the timers run, startTimers shows the reports; after, they wait for the event loop, so that a
+    // load on the scheduler's tick is never held up by the box.
+    if (ui.Timer1->isActive()) {
+        QTimer::singleShot(0, this, &Form1::showStartupReports);
+    }
 }
 
 QString damagedMuteFileReport(const QString& path) {

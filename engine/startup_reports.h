@@ -1,16 +1,22 @@
 #pragma once
 
 #include "common/settings_file.h"
+#include "common/timetable_file.h"
 
 #include <QString>
 
 // What the start-up tells the user about damaged data files it could not use as they stand: which file,
 // and what the program runs on instead.
 
-// zv.log: the settings in use after the damaged items took their defaults.
-QString damagedSettingsReport(const QString& path, const SettingsRecord& inUse);
+// zv.log: the settings in use after the damaged items took their defaults; a unit name cut at a NUL is
+// shown as it is used.
+QString damagedSettingsReport(const QString& path, const SettingsRecord& inUse, bool unitNameCut = false);
 // jyshj.txt: the period is dropped, so nothing is kept silent by it.
 QString damagedMuteFileReport(const QString& path);
+
+// A timetable file that was read with faults: what is wrong, and that its readable rows are used (the
+// first 150 of a longer file, the rest dropped when that weekday is saved).
+QString timetableFaultsReport(const QString& path, const TimetableFileFaults& faults);
 
 // Removes the leftovers of writes cut short by a kill beside the data files of the program folder, the
 // sounds copied into its music folder and the password file, so that they never reach a backup.

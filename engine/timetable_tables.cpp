@@ -33,10 +33,11 @@ void Form1::reloadRunTable() {
     tables.runTable.clear();
     tables.runRowCount = 0;
     tables.runDay = today();
-    const TimetableFileRead read =
-        loadTimetableFile(timetableFilePath(services_.programFolder, tables.runDay, module.currentSet));
+    const QString path = timetableFilePath(services_.programFolder, tables.runDay, module.currentSet);
+    const TimetableFileRead read = loadTimetableFile(path);
     // A file that is there but cannot be read plays nothing, like a missing one, and says so.
     tables.todayUnreadable = read.state == TimetableFileState::Unreadable;
+    reportTimetableFaults(path, read.faults);
     if (read.state != TimetableFileState::Ok) {
         tables.todayMissing = true;
         return;
@@ -58,6 +59,15 @@ void Form1::followTodayFile() {
     grid.highlightCleared = false;
 }
 
+std::optional<TimetableFileContent> Form1::readTimetableReporting(const QString& path) {
+    TimetableFileRead read = loadTimetableFile(path);
+    reportTimetableFaults(path, read.faults);
+    if (read.state != TimetableFileState::Ok) {
+        return std::nullopt;
+    }
+    return std::move(read.content);
+}
+
 void Form1::LoadEditedTimetable() {
     if (tables.editDay == today()) {
         LoadTodayTimetable();
@@ -66,7 +76,7 @@ void Form1::LoadEditedTimetable() {
     }
     grid.highlightCleared = false;
     tables.editFile = timetableFilePath(services_.programFolder, tables.editDay, module.currentSet);
-    const auto content = readTimetableFile(tables.editFile);
+    const auto content = readTimetableReporting(tables.editFile);
     if (content) {
         tables.musicFolder = content->folder;
         if (!QDir(tables.musicFolder).exists()) {

@@ -179,7 +179,7 @@ void SetAndWeekdayChoice::LoadChosenTimetable() {
     }
     w_.grid.highlightCleared = false;
     t.editFile = timetableFilePath(w_.programFolder(), t.editDay, w_.module.currentSet);
-    const auto content = readTimetableFile(t.editFile);
+    const auto content = w_.readTimetableReporting(t.editFile);
     if (content) {
         // Sounds are looked for in this program's music folder, whatever folder the file names: files copied
         // from another installation keep working.

@@ -67,6 +67,12 @@ void TimetableCopy::headerMouseMove() {
 }
 
 void TimetableCopy::Label15_Click(int index) {
+    // Both write timetable files: while editing is locked they do nothing, like the other editing
+    // controls. A copy remembered before the lock, with the grid moved on to a new day since, must not
+    // overwrite that day's timetable.
+    if (!w_.module.accessGranted) {
+        return;
+    }
     if (index == 0) {
         copy();
     } else {

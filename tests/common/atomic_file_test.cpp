@@ -1,9 +1,11 @@
 #include "common/atomic_file.h"
+#include "tests/fixtures/file_modes_apply.h"
 #include "tests/fixtures/temp_folder.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -29,6 +31,40 @@ TEST(CopyFileAtomically, AFailedCopyLeavesTheOldFile) {
     EXPECT_TRUE(copyFileAtomically(t.file("dst/a.txt"), t.file("dst/../dst/a.txt")));
     EXPECT_EQ(t.read("dst/a.txt"), "old");
     EXPECT_EQ(QDir(t.file("dst")).entryList(QDir::Files | QDir::Hidden), QStringList({"a.txt"}));
+}
+
+TEST(WriteFileAtomically, AWriteIsDoneOnceRenamedEvenWhereTheFolderCannotBeSynced) {
+    // A folder that may be written and entered but not read cannot be opened for its sync.
+    enum class Op { Write, WriteWithMode, Copy };
+    for (const Op op : {Op::Write, Op::WriteWithMode, Op::Copy}) {
+        TempFolder t;
+        t.write("src/new.txt", "new");
+        t.write("dst/a.txt", "old");
+        ASSERT_EQ(::chmod(QFile::encodeName(t.file("dst")).constData(), 0300), 0);
+        FileResult result;
+        {
+            FileModesApply modes;
+            if (!modes.active()) {
+                GTEST_SKIP() << "file modes cannot be made to apply here";
+            }
+            const QString path = t.file("dst/a.txt");
+            switch (op) {
+            case Op::Write:
+                result = writeFileAtomically(path, "new");
+                break;
+            case Op::WriteWithMode:
+                result = writeFileAtomically(path, "new", QFile::ReadOwner | QFile::WriteOwner);
+                break;
+            case Op::Copy:
+                result = copyFileAtomically(t.file("src/new.txt"), path);
+                break;
+            }
+        }
+        ::chmod(QFile::encodeName(t.file("dst")).constData(), 0700);
+        EXPECT_TRUE(result) << static_cast<int>(op) << ": " << result.error.toStdString();
+        EXPECT_EQ(t.read("dst/a.txt"), "new");
+        EXPECT_EQ(QDir(t.file("dst")).entryList(QDir::Files | QDir::Hidden), QStringList({"a.txt"}));
+    }
 }
 
 } // namespace

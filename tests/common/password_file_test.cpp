@@ -1,6 +1,7 @@
 #include "common/password_file.h"
 #include "common/password_record.h"
 #include "common/utf8_text.h"
+#include "tests/fixtures/file_modes_apply.h"
 #include "tests/fixtures/temp_folder.h"
 
 #include <QDir>
@@ -92,23 +93,73 @@ TEST(PasswordFile, ReadsOneRecordAndCallsAnythingElseDamaged) {
     EXPECT_EQ(readPasswordFile(t.file("zvmm.dat")).status, S::Missing);
 }
 
-TEST(PasswordFile, IsWrittenForItsOwnerAloneInAFolderOnlyItsOwnerEnters) {
-    TempFolder t;
-    // A new folder, and an old file with looser rights that the write replaces.
-    const QString path = t.file("config/belvora/zvmm.dat");
-    ASSERT_TRUE(writePasswordFile(path, "$y$j9T$abc$def"));
-    EXPECT_EQ(t.read("config/belvora/zvmm.dat"), QByteArray("\"$y$j9T$abc$def\"\r\n"));
-    EXPECT_EQ(modeOf(path), 0600u);
-    EXPECT_EQ(modeOf(t.file("config/belvora")), 0700u);
+TEST(PasswordFile, IsWrittenForItsOwnerAloneAndOnlyAFolderItMakesIsClosedToOthers) {
+    struct Case {
+        const char* label;
+        unsigned folderMode; // 0: no folder before the write
+        unsigned folderModeAfter;
+    } cases[] = {
+        {"a folder the write makes", 0, 0700},
+        {"the owner's own folder, open to read", 0755, 0755},
+        {"a shared folder", 01777, 01777},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempFolder t;
+        const QString folder = t.file("config/belvora");
+        const QString path = folder + "/zvmm.dat";
+        if (c.folderMode != 0) {
+            t.makeFolder("config/belvora");
+            ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), c.folderMode), 0);
+            // An old file with looser rights, which the write replaces.
+            t.write("config/belvora/zvmm.dat", "\"old\"\r\n");
+            ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+        }
+        ASSERT_TRUE(writePasswordFile(path, "$y$j9T$abc$def"));
+        EXPECT_EQ(t.read("config/belvora/zvmm.dat"), QByteArray("\"$y$j9T$abc$def\"\r\n"));
+        EXPECT_EQ(modeOf(path), 0600u);
+        EXPECT_EQ(modeOf(folder), c.folderModeAfter);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"zvmm.dat"});
+    }
+}
 
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    QFile::setPermissions(t.file("config/belvora"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                                        QFile::ReadOther | QFile::ExeOther);
-    ASSERT_TRUE(writePasswordFile(path, "$y$j9T$xyz$uvw"));
-    EXPECT_EQ(t.read("config/belvora/zvmm.dat"), QByteArray("\"$y$j9T$xyz$uvw\"\r\n"));
-    EXPECT_EQ(modeOf(path), 0600u);
-    EXPECT_EQ(modeOf(t.file("config/belvora")), 0700u);
-    EXPECT_EQ(QDir(t.file("config/belvora")).entryList(QDir::Files | QDir::Hidden), QStringList{"zvmm.dat"});
+TEST(PasswordFile, AFileWhosePresenceCannotBeToldCountsAsDamaged) {
+    using S = PasswordFileContent::Status;
+    struct Case {
+        const char* label;
+        bool fileInside;
+        unsigned folderMode;
+        bool absent;
+        S status;
+    } cases[] = {
+        {"a folder that cannot be entered, with the file", true, 0, false, S::Damaged},
+        {"a folder that cannot be entered, without it", false, 0, false, S::Damaged},
+        {"a folder that can be entered but not listed", true, 0300, false, S::Record},
+        {"an open folder without the file", false, 0700, true, S::Missing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempFolder t;
+        t.makeFolder("config");
+        if (c.fileInside) {
+            t.write("config/zvmm.dat", "\"$y$j9T$abc$def\"\r\n");
+        }
+        const QString path = t.file("config/zvmm.dat");
+        ASSERT_EQ(::chmod(QFile::encodeName(t.file("config")).constData(), c.folderMode), 0);
+        {
+            FileModesApply modes;
+            if (!modes.active()) {
+                GTEST_SKIP() << "file modes cannot be made to apply here";
+            }
+            EXPECT_EQ(passwordFileAbsent(path), c.absent);
+            EXPECT_EQ(readPasswordFile(path).status, c.status);
+        }
+        ::chmod(QFile::encodeName(t.file("config")).constData(), 0700);
+    }
+    TempFolder t;
+    EXPECT_TRUE(passwordFileAbsent(t.file("none/zvmm.dat")));
+    t.write("file", "x");
+    EXPECT_TRUE(passwordFileAbsent(t.file("file/zvmm.dat")));
 }
 
 TEST(PasswordFile, AWriteThatFailsIsReported) {

@@ -97,6 +97,20 @@ TEST(SettingsFile, TextsCutShortKeepWhatWasThere) {
     EXPECT_EQ(read.record.skinIndex, 1);
 }
 
+TEST(SettingsFile, ANulEndsTheUnitNameAndMarksTheFileDamaged) {
+    TempFolder dir;
+    dir.write("zv.log",
+              gbkBytes(u8("\"实验")) + QByteArray(1, '\0') + gbkBytes(u8("小学\",")) + kFolders + ",2,3\r\n");
+    const auto read = readSettingsFile(dir.file("zv.log"));
+    EXPECT_EQ(read.status, SettingsReadStatus::Repaired);
+    EXPECT_TRUE(read.unitNameCut);
+    EXPECT_EQ(read.record.unitName, u8("实验"));
+    // Everything after the name is read as it stands.
+    EXPECT_EQ(read.record.winDir, "/etc/belvora");
+    EXPECT_EQ(read.record.currentSet, 2);
+    EXPECT_EQ(read.record.skinIndex, 3);
+}
+
 TEST(SettingsFile, MissingFileCannotBeRead) {
     TempFolder dir;
     EXPECT_EQ(readSettingsFile(dir.file("zv.log")).status, SettingsReadStatus::Unreadable);

@@ -65,6 +65,51 @@ TEST(TimetableFile, OddFilesNeverGiveAPartRowOrMoreThan150Rows) {
     EXPECT_FALSE(readTimetableFile(dir.file("none.txt")));
 }
 
+TEST(TimetableFile, FaultsAreToldWhileTheReadableRowsLoadAsBefore) {
+    const QByteArray head = "\"/m\"\r\n\"a\",\"8:00\",\"x.wav\",\"1\",\"2\",\"/m/\"\r\n";
+    QByteArray rows150;
+    for (int i = 0; i < 150; ++i) {
+        rows150 += "\"n\",\"\",\"\",\"\",\"\",\"/m/\"\r\n";
+    }
+    struct Case {
+        const char* label;
+        QByteArray bytes;
+        size_t rows;
+        QString lastFolder; // the folder item of the last row loaded
+        bool cutShort, notGbk, nul, overLimit;
+    } cases[] = {
+        {"a whole file", head, 1, "/m/", false, false, false, false},
+        {"blank lines after the last row", head + "\r\n \r\n\n", 1, "/m/", false, false, false, false},
+        {"no line end after the last row", head.chopped(2), 1, "/m/", false, false, false, false},
+        {"ends inside the last item", head + "\"b\",\"9:00\",\"y.wav\",\"1\",\"2\",\"/mu", 2, "/mu", true,
+         false, false, false},
+        {"ends inside a row", head + "\"b\",\"9:00\"\r\n", 1, "/m/", true, false, false, false},
+        {"ends inside the folder line", "\"/m", 0, "", true, false, false, false},
+        {"a byte that is no GBK", head + "\"b\x81\x20\",\"9:00\",\"y.wav\",\"1\",\"2\",\"/m/\"\r\n", 2, "/m/",
+         false, true, false, false},
+        {"a NUL", head + "\"b\",\"9:00\",\"y" + QByteArray(1, '\0') + ".wav\",\"1\",\"2\",\"/m/\"\r\n", 2,
+         "/m/", false, false, true, false},
+        {"150 rows", "\"/m\"\r\n" + rows150, 150, "/m/", false, false, false, false},
+        {"151 rows", "\"/m\"\r\n" + rows150 + "\"last\",\"\",\"\",\"\",\"\",\"/m/\"\r\n", 150, "/m/", false,
+         false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempFolder dir;
+        dir.write("t.txt", c.bytes);
+        const TimetableFileRead read = loadTimetableFile(dir.file("t.txt"));
+        ASSERT_EQ(read.state, TimetableFileState::Ok);
+        ASSERT_EQ(read.content.rows.size(), c.rows);
+        if (c.rows > 0) {
+            EXPECT_EQ(read.content.rows.back()[kColFolder], c.lastFolder);
+        }
+        EXPECT_EQ(read.faults.cutShort, c.cutShort);
+        EXPECT_EQ(read.faults.notGbk, c.notGbk);
+        EXPECT_EQ(read.faults.nul, c.nul);
+        EXPECT_EQ(read.faults.overLimit, c.overLimit);
+    }
+}
+
 TEST(Timetable, UsedRowsIgnoreTheFolderColumn) {
     Timetable t;
     EXPECT_EQ(t.usedRows(), 0);

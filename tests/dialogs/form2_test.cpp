@@ -3,6 +3,7 @@
 #include "common/password_record.h"
 #include "common/utf8_text.h"
 #include "dialogs/form2.h"
+#include "tests/fixtures/file_modes_apply.h"
 #include "tests/fixtures/form_fixture.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QTimer>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -269,6 +271,52 @@ TEST(Form2, AFolderThatCannotBeWrittenIsNamedInTheMessageLines) {
     EXPECT_EQ(dialog->Label1[0]->text(), u8("　　密码文件无法写入，密码没有设定。文件："));
     EXPECT_EQ(dialog->Label1[1]->text(), f.module.passwordFilePath);
     EXPECT_FALSE(dialog.isNull());
+}
+
+TEST(Form2, APasswordFolderThatCannotBeEnteredLocksUntilTheMasterPassword) {
+    PasswordFixture f;
+    f.storePassword(makePasswordHash("abc")->toLatin1());
+    const QByteArray folder = QFile::encodeName(f.folder.file("config"));
+    const QByteArray top = QFile::encodeName(f.folder.path());
+    ASSERT_EQ(::chmod(folder.constData(), 0), 0);
+    // Others may pass through the test's folder, as through a home folder.
+    ASSERT_EQ(::chmod(top.constData(), 0711), 0);
+    {
+        FileModesApply modes(true);
+        if (!modes.active()) {
+            ::chmod(folder.constData(), 0700);
+            GTEST_SKIP() << "file modes cannot be made to apply here";
+        }
+        ASSERT_TRUE(f.start());
+        EXPECT_TRUE(f.gridLocked());
+        EXPECT_TRUE(f.closeRefused());
+        QPointer<Form2> dialog = f.open();
+        ASSERT_NE(dialog, nullptr);
+        // No new password can be set over the one that cannot be read.
+        EXPECT_EQ(dialog->windowTitle(), u8("密码校验"));
+        PasswordFixture::type(dialog, "abc");
+        EXPECT_EQ(dialog->Label1[1]->text(), u8("次输入的机会，这是第2 次。"));
+        PasswordFixture::type(dialog, kMaster);
+        PasswordFixture::settle();
+        f.form->Timer2_Timer();
+        EXPECT_FALSE(f.gridLocked());
+    }
+    ::chmod(folder.constData(), 0700);
+}
+
+TEST(Form2, TheEntryBoxTakesNoMoreThanTheHashingCanUse) {
+    PasswordFixture f;
+    ASSERT_TRUE(f.start());
+    QPointer<Form2> dialog = f.open();
+    ASSERT_NE(dialog, nullptr);
+    const QByteArray typed(600, 'a');
+    PasswordFixture::type(dialog, typed.constData());
+    EXPECT_EQ(dialog->Label1[0]->text(), u8("　　为了确保输入的密码准确无误，请在下框中将"));
+    PasswordFixture::type(dialog, typed.constData());
+    EXPECT_EQ(dialog->Label1[0]->text(), u8("　　密码设定成功！以后每次修改数据或关闭本软"));
+    const PasswordFileContent stored = readPasswordFile(f.passwordFile());
+    ASSERT_EQ(stored.status, PasswordFileContent::Status::Record);
+    EXPECT_TRUE(passwordMatches(QString(128, 'a'), stored.record));
 }
 
 } // namespace

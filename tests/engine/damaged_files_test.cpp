@@ -76,6 +76,84 @@ TEST(StartupReports, DamagedSettingsAndMuteFilesAreReportedInOneBoxAfterTheTimer
     }
 }
 
+TEST(StartupReports, ANulEndsTheUnitNameInTheTitleAndIsReported) {
+    F f;
+    f.folder.makeProgramFolder(u8("实验") + QChar(0) + u8("小学"));
+    f.folder.write("table/zvfil20.txt", "\"m\"\r\n");
+    ASSERT_TRUE(f.load());
+    EXPECT_EQ(f.w().windowTitle(), u8("实验Belvora(第一套作息时间)"));
+    f.w().startTimers();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(f.messages.shown.size(), 1u);
+    EXPECT_EQ(f.messages.shown[0].title, u8("错误提示"));
+    EXPECT_TRUE(f.messages.shown[0].text.contains(f.folder.file("zv.log")));
+    EXPECT_TRUE(f.messages.shown[0].text.contains(u8("单位名称中有空字符，只使用它前面的“实验”")))
+        << f.messages.shown[0].text.toStdString();
+}
+
+TEST(DamagedTimetables, EachIsNamedOnceWhenLoadedAndItsRowsAreUsedAsBefore) {
+    F f;
+    f.addSound("bell.wav", 1);
+    std::vector<TimetableRow> many;
+    for (int k = 1; k <= 151; ++k) {
+        many.push_back(F::row("节", "", "bell.wav", "1"));
+    }
+    many[0] = F::row("第一", "8:00", "bell.wav", "1");
+    many[149] = F::row("第150", "", "bell.wav", "1");
+    many[150] = F::row("第151", "", "bell.wav", "1");
+    f.writeToday(many);
+    // Tuesday's file ends inside the folder of its second row.
+    f.folder.write("table/zvfil30.txt",
+                   gbkBytes(u8("\"m\"\r\n\"一\",\"9:00\",\"bell.wav\",\"1\",\"80\",\"/m/\"\r\n"
+                               "\"二\",\"9:10\",\"bell.wav\",\"1\",\"80\",\"/mu")));
+    f.loadAt(QTime(7, 59, 59));
+    Form1& w = f.w();
+    EXPECT_EQ(w.tables.runRowCount, 150);
+    EXPECT_EQ(w.tables.runTable.at(150, kColName), u8("第150"));
+    EXPECT_TRUE(f.messages.shown.empty());
+    w.startTimers();
+    QCoreApplication::processEvents();
+    const QString monday = f.folder.file("table/zvfil20.txt");
+    ASSERT_EQ(f.messages.shown.size(), 1u);
+    EXPECT_EQ(f.messages.shown[0].title, u8("错误提示"));
+    EXPECT_EQ(f.messages.shown[0].text,
+              u8("作息时间表文件“%1”的项目超过150项：第150项以后的项目不使用，保存这一天的作息表时将被删除。")
+                  .arg(monday));
+    // Reloading the same file names it no more.
+    w.LoadTodayTimetable();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.messages.shown.size(), 1u);
+
+    // Another weekday in the grid, while the timers run: named when it is loaded, with its rows shown.
+    w.tables.editDay = 3;
+    w.tables.editTable.clear();
+    w.LoadEditedTimetable();
+    EXPECT_EQ(w.tables.rowCount, 2);
+    EXPECT_EQ(w.tables.editTable.at(2, kColName), u8("二"));
+    EXPECT_EQ(w.tables.editTable.at(2, kColFolder), "/mu");
+    QCoreApplication::processEvents();
+    ASSERT_EQ(f.messages.shown.size(), 2u);
+    const QString tuesday = f.folder.file("table/zvfil30.txt");
+    EXPECT_EQ(
+        f.messages.shown[1].text,
+        u8("作息时间表文件“%1”已损坏（文件在一个项目中间结束），其中能读出的项目照常使用，请检查该文件！")
+            .arg(tuesday));
+    w.LoadEditedTimetable();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.messages.shown.size(), 2u);
+
+    // Mended, then damaged again: named again.
+    f.writeDay(3, {F::row("一", "9:00", "bell.wav", "1")});
+    w.LoadEditedTimetable();
+    f.folder.write("table/zvfil30.txt",
+                   QByteArray("\"m\"\r\n\"a") + '\0' + "b\",\"9:00\",\"bell.wav\",\"1\",\"80\",\"/m/\"\r\n");
+    w.LoadEditedTimetable();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(f.messages.shown.size(), 3u);
+    EXPECT_TRUE(f.messages.shown[2].text.contains(u8("含有空字符")))
+        << f.messages.shown[2].text.toStdString();
+}
+
 // Answers like a person who takes a while to read the box: the program runs on meanwhile.
 class SlowReader : public FakeMessages {
 public:

@@ -68,14 +68,13 @@ TEST(FormLoad, PasswordFileLocksTheEditingControlsOnly) {
                                                   w.ui.Label3[0],
                                                   w.ui.Label12[7],
                                                   w.ui.Label14[1],
+                                                  w.ui.Label15[0],
+                                                  w.ui.Label15[1],
                                                   w.ui.Command2[6]};
     for (QWidget* locked : lockedControls) {
         EXPECT_FALSE(locked->isEnabled()) << locked->objectName().toStdString();
     }
-    const std::vector<QWidget*> freeControls = {w.ui.Command5,
-                                                w.ui.Label15[0],
-                                                w.ui.Label15[1],
-                                                w.ui.Label16,
+    const std::vector<QWidget*> freeControls = {w.ui.Command5, w.ui.Label16,
                                                 static_cast<QWidget*>(w.ui.Picture1),
                                                 static_cast<QWidget*>(w.ui.Picture4)};
     for (QWidget* free : freeControls) {

@@ -247,6 +247,46 @@ TEST(TimetableCopy, ATargetThatCannotBeReplacedIsNamedAndNothingChanges) {
     EXPECT_EQ(w.schedule.nextRow, nextRow);
 }
 
+TEST(TimetableCopy, WhileLockedNeitherLabelCopiesOrPastesEvenAcrossMidnight) {
+    for (const bool mondayHasFile : {true, false}) {
+        SCOPED_TRACE(mondayHasFile ? "Monday has a timetable" : "Monday has none");
+        CopyFixture f;
+        f.lockWithPassword();
+        if (mondayHasFile) {
+            f.writeNumberedTimetable(kMonday, 0, 3);
+        }
+        f.writeNumberedTimetable(kTuesday, 0, 2);
+        const QByteArray tuesday = f.folder.read(tableName(kTuesday));
+        f.clock.set(QDateTime(QDate(2026, 3, 9), QTime(23, 59, 59)));
+        ASSERT_TRUE(f.start());
+        Form1& w = f.w();
+        ASSERT_FALSE(f.module.accessGranted);
+        EXPECT_FALSE(w.ui.Label15[0]->isEnabled());
+        EXPECT_FALSE(w.ui.Label15[1]->isEnabled());
+        f.copy();
+        f.handlers->timetableCopy.Label15_Click(0);
+        // Midnight: the grid and the schedule move on to Tuesday.
+        f.clock.set(QDateTime(QDate(2026, 3, 10), QTime(0, 0, 0, 100)));
+        w.Timer1_Timer();
+        ASSERT_EQ(w.tables.editDay, kTuesday);
+        f.paste();
+        f.messages.answers = {MessageAnswer::Yes};
+        f.handlers->timetableCopy.Label15_Click(1);
+        EXPECT_TRUE(f.messages.shown.empty()) << f.texts().join('|').toStdString();
+        EXPECT_EQ(f.folder.read(tableName(kTuesday)), tuesday);
+        EXPECT_EQ(w.tables.runRowCount, 2);
+
+        // Unlocked, the labels work again.
+        f.module.accessGranted = true;
+        f.module.justUnlocked = true;
+        w.Timer2_Timer();
+        EXPECT_TRUE(w.ui.Label15[0]->isEnabled());
+        EXPECT_TRUE(w.ui.Label15[1]->isEnabled());
+        f.copy();
+        EXPECT_EQ(f.texts(), QStringList{u8("复制完毕！")});
+    }
+}
+
 TEST(TimetableCopy, TheLabelUnderThePointerTurnsRedAndTheHeadersPutBothBack) {
     CopyFixture f;
     ASSERT_TRUE(f.start());
