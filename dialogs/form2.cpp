@@ -24,10 +24,8 @@ constexpr double kEntryDesignPoints = 10.5;
 } // namespace
 
 Form2::Form2(SharedSettings& module, QWidget& mainWindow, const QString& masterVerifier)
-    // The window flags are given here, not later: a window made under a disabled parent stays enabled.
-    : QWidget(&mainWindow,
-              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
-      module_(module), mainWindow_(mainWindow), entry_(module, masterVerifier) {
+    : QWidget(&mainWindow, dialogWindowFlags()), module_(module), mainWindow_(mainWindow),
+      entry_(module, masterVerifier) {
     setObjectName(QStringLiteral("Form2"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAutoFillBackground(true);
