@@ -18,6 +18,10 @@ QRect primaryScreen() {
 
 } // namespace
 
+Qt::WindowFlags dialogWindowFlags() {
+    return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
+}
+
 QSizeF screenTwips() {
     const QRect screen = primaryScreen();
     return {pixelsToTwips(screen.width()), pixelsToTwips(screen.height())};

@@ -4,6 +4,7 @@
 #include <QPalette>
 #include <QPoint>
 #include <QSizeF>
+#include <Qt>
 #include <memory>
 
 class Messages;
@@ -13,6 +14,13 @@ struct SharedSettings;
 // What the settings dialogs share: their colour, their place by the main window, their message boxes.
 
 inline const QColor kDialogBackColour(75, 120, 225);
+
+// The frame of every dialog. A dialog is made with the main window as its parent and these flags: the
+// window system then keeps it above the main window, a click on the disabled main window cannot hide it,
+// and a window manager that minimises it takes the main window along instead of leaving a disabled window
+// with nothing to click. It has a title and a fixed size, and no buttons of its own in the frame. The flags
+// go to the constructor: a window made under a disabled parent stays enabled only then.
+Qt::WindowFlags dialogWindowFlags();
 
 // The screen's size in twips (15 to a pixel).
 QSizeF screenTwips();

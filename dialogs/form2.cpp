@@ -5,6 +5,7 @@
 #include "dialogs/dialog_window.h"
 #include "engine/form1.h"
 #include "engine/palette.h"
+#include "platform/elided_label.h"
 #include "platform/fonts.h"
 #include "platform/program_options.h"
 #include "platform/scale.h"
@@ -24,17 +25,16 @@ constexpr double kEntryDesignPoints = 10.5;
 } // namespace
 
 Form2::Form2(SharedSettings& module, QWidget& mainWindow, const QString& masterVerifier)
-    // The window flags are given here, not later: a window made under a disabled parent stays enabled.
-    : QWidget(&mainWindow,
-              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
-      module_(module), mainWindow_(mainWindow), entry_(module, masterVerifier) {
+    : QWidget(&mainWindow, dialogWindowFlags()), module_(module), mainWindow_(mainWindow),
+      entry_(module, masterVerifier) {
     setObjectName(QStringLiteral("Form2"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAutoFillBackground(true);
     setBackColour(this, kDialogBackColour);
 
     for (int i = 0; i < 2; ++i) {
-        Label1[i] = new QLabel(this);
+        Label1[i] = new ElidedLabel(this);
+        Label1[i]->setElideMode(Qt::ElideMiddle);
         Label1[i]->setObjectName(QStringLiteral("Label1_%1").arg(i));
         Label1[i]->setFont(songFont(kMessagePoints));
         setTextColour(Label1[i], paletteColour(11));
@@ -111,6 +111,8 @@ void Form2::layOut() {
         setBackColour(Command1[i], kDialogBackColour);
         put(Command1[i], textLeft + i * 0.41 * w, h * 0.61, w * 0.268, h * 0.14);
     }
+    laidOut_ = true;
+    fitLines();
 }
 
 void Form2::showLines(const PasswordLines& lines) {
@@ -118,6 +120,23 @@ void Form2::showLines(const PasswordLines& lines) {
     Label1[1]->setText(lines.line2);
     for (QLabel* label : Label1) {
         label->adjustSize();
+    }
+    fitLines();
+}
+
+void Form2::fitLines() {
+    // Before the first layout the dialog has no size yet; the first line then sets its width.
+    if (!laidOut_) {
+        return;
+    }
+    for (ElidedLabel* label : Label1) {
+        label->adjustSize();
+        // As much room on the right as the lines have on the left.
+        const int room = width() - 2 * label->x();
+        if (label->width() > room) {
+            label->resize(room, label->height());
+        }
+        label->setToolTip(label->isElided() ? label->text() : QString());
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <array>
 
+class ElidedLabel;
 class Form1;
 class QLabel;
 class QThread;
@@ -33,7 +34,9 @@ public:
 
     QLineEdit* Text1 = nullptr;
     std::array<QPushButton*, 2> Command1{};
-    std::array<QLabel*, 2> Label1{};
+    // The two message lines. A line too wide for the dialog, a long file path, is shortened in its middle
+    // and shown whole in its tooltip.
+    std::array<ElidedLabel*, 2> Label1{};
     QLabel* Label2 = nullptr;
 
 protected:
@@ -44,6 +47,8 @@ private:
     void runEntryStep();
     void finishEntryStep(const PasswordStep& step);
     void showLines(const PasswordLines& lines);
+    // Keeps each message line within the dialog once it has its size.
+    void fitLines();
     void layOut();
 
     SharedSettings& module_;
@@ -52,6 +57,7 @@ private:
     // Hashing is slow by design; it runs here so that the main window's timers keep their time.
     QThread* worker_ = nullptr;
     PasswordStep pending_;
+    bool laidOut_ = false;
 };
 
 // The one way the main window opens the password dialog: it disables itself and shows the dialog over it.

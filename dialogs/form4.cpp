@@ -48,10 +48,7 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& cap
 } // namespace
 
 Form4::Form4(Form1& mainWindow, MuteDialogMemory& memory)
-    // The window flags are given here, not later: a window made under a disabled parent stays enabled.
-    : QWidget(&mainWindow,
-              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
-      main_(mainWindow), memory_(memory) {
+    : QWidget(&mainWindow, dialogWindowFlags()), main_(mainWindow), memory_(memory) {
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(u8("静音时间段设置"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -348,18 +345,19 @@ void Form4::backFromWeekdays() {
 }
 
 void Form4::showMessage(const QString& text) {
-    main_.services().messages.show(
-        {text, u8("操作提示"), MessageIcon::None, MessageButtons::Ok, MessageAnswer::Ok});
+    main_.services().messages.showFor(
+        this, {text, u8("操作提示"), MessageIcon::None, MessageButtons::Ok, MessageAnswer::Ok});
 }
 
 void Form4::showError(const QString& text, const QString& title) {
-    main_.services().messages.show(
-        {text, title, MessageIcon::Critical, MessageButtons::Ok, MessageAnswer::Ok});
+    main_.services().messages.showFor(
+        this, {text, title, MessageIcon::Critical, MessageButtons::Ok, MessageAnswer::Ok});
 }
 
 bool Form4::ask(const QString& question) {
-    return main_.services().messages.show({question, u8("操作提示"), MessageIcon::Question,
-                                           MessageButtons::YesNo, MessageAnswer::Yes}) == MessageAnswer::Yes;
+    return main_.services().messages.showFor(this, {question, u8("操作提示"), MessageIcon::Question,
+                                                    MessageButtons::YesNo, MessageAnswer::Yes}) ==
+           MessageAnswer::Yes;
 }
 
 void Form4::leave() {

@@ -41,11 +41,10 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& cap
 
 } // namespace
 
-Form5::Form5(Form5Services services) : services_(std::move(services)), messages_(this, services_.messages) {
+Form5::Form5(Form5Services services)
+    : QWidget(services.mainWindow, dialogWindowFlags()), services_(std::move(services)),
+      messages_(this, services_.messages) {
     setObjectName(QStringLiteral("Form5"));
-    // A fixed frame with a title and no buttons of its own: the dialog is left through its own buttons.
-    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                   Qt::WindowTitleHint);
     setAttribute(Qt::WA_DeleteOnClose);
     setAutoFillBackground(true);
     setRoleColour(this, QPalette::Window, kDialogBackColour);
@@ -283,6 +282,7 @@ void Form5::closeEvent(QCloseEvent* event) {
     }
     if (services_.mainWindow != nullptr) {
         services_.mainWindow->setEnabled(true);
+        services_.mainWindow->activateWindow();
     }
     event->accept();
 }

@@ -26,7 +26,8 @@ struct Form5Services {
     const Clock& clock; // the date in the default backup folder's name
     QString programFolder;
     QString homeFolder;
-    // Disabled while the dialog is open, enabled again when it closes.
+    // The dialog's owner: disabled while the dialog is open, enabled again and given the keyboard when it
+    // closes.
     QWidget* mainWindow = nullptr;
     // The dialog's message boxes; without one they are the dialog's own.
     Messages* messages = nullptr;

@@ -18,11 +18,11 @@ int px(double twips) {
 
 } // namespace
 
-Form6::Form6(Form6Services services) : services_(std::move(services)), messages_(this, services_.messages) {
+Form6::Form6(Form6Services services)
+    : QWidget(services.mainWindow, dialogWindowFlags()), services_(std::move(services)),
+      messages_(this, services_.messages) {
     setObjectName(QStringLiteral("Form6"));
     setWindowTitle(u8("开机自启动设置"));
-    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                   Qt::WindowTitleHint);
     setAttribute(Qt::WA_DeleteOnClose);
     setAutoFillBackground(true);
     setRoleColour(this, QPalette::Window, kDialogBackColour);
@@ -81,6 +81,7 @@ void Form6::Command1_Click(int index) {
 void Form6::closeEvent(QCloseEvent* event) {
     if (services_.mainWindow != nullptr) {
         services_.mainWindow->setEnabled(true);
+        services_.mainWindow->activateWindow();
     }
     event->accept();
 }

@@ -16,6 +16,8 @@ struct Form6Services {
     // Where the login entry lies, and the program it starts.
     QString autostartFolder;
     QString program;
+    // The dialog's owner: disabled while the dialog is open, enabled again and given the keyboard when it
+    // closes.
     QWidget* mainWindow = nullptr;
     // The dialog's message boxes; without one they are the dialog's own.
     Messages* messages = nullptr;

@@ -8,6 +8,7 @@
 #include "platform/media_player.h"
 #include "platform/messages.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QStandardPaths>
 
@@ -79,6 +80,13 @@ bool Form1::Form_Load() {
 
 void Form1::Form_Unload(bool& cancel) {
     if (ended_) {
+        return;
+    }
+    // A dialog over the window (the window is disabled meanwhile) or a box waiting for an answer holds work
+    // that is not finished: a restore half copied, edits not yet saved, a question of this very close.
+    // Whoever asks, the window stays until that is done, without a word, as it does while locked.
+    if (!isEnabled() || QApplication::activeModalWidget() != nullptr) {
+        cancel = true;
         return;
     }
     if (!module.accessGranted) {

@@ -4,7 +4,7 @@
 #include <QStyle>
 
 QString ElidedLabel::shownText() const {
-    return fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
+    return fontMetrics().elidedText(text(), mode_, contentsRect().width());
 }
 
 void ElidedLabel::paintEvent(QPaintEvent* event) {

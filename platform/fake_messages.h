@@ -8,8 +8,10 @@
 // Records every box and answers from a queue; with the queue empty it answers the box's default button.
 class FakeMessages : public Messages {
 public:
-    MessageAnswer show(const MessageBox& box) override {
+    MessageAnswer show(const MessageBox& box) override { return showFor(nullptr, box); }
+    MessageAnswer showFor(QWidget* owner, const MessageBox& box) override {
         shown.push_back(box);
+        owners.push_back(owner);
         if (answers.empty()) {
             return box.defaultButton;
         }
@@ -19,5 +21,7 @@ public:
     }
 
     std::vector<MessageBox> shown;
+    // The window each box was raised for, in the order shown; null for the service's own window.
+    std::vector<QWidget*> owners;
     std::deque<MessageAnswer> answers;
 };

@@ -1,9 +1,12 @@
 #include "platform/messages.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 
 namespace {
 
@@ -35,11 +38,32 @@ private:
     bool onlyButtonsAnswer_;
 };
 
+// The least width of a box's window that shows the whole title in the window manager's title bar: window
+// managers draw titles in a font of about the program's size, often bold, and put an icon and up to three
+// buttons of the bar's height beside it, with margins; a line's height stands for the bar's.
+int titleFittingWidth(const QString& title, const QFont& font) {
+    const QFontMetrics metrics(font);
+    return metrics.horizontalAdvance(title) + 6 * metrics.height();
+}
+
+// A box sizes itself to its text and buttons only; a short text such as "设置成功！" would leave the
+// window manager too little room to show the title. A spacer across the box's layout keeps it wide enough.
+void keepTitleWhole(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr) {
+        return;
+    }
+    const int margins = grid->contentsMargins().left() + grid->contentsMargins().right();
+    const int width = titleFittingWidth(box.windowTitle(), box.font()) - margins;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 } // namespace
 
-MessageAnswer QtMessages::show(const MessageBox& box) {
+MessageAnswer QtMessages::showFor(QWidget* owner, const MessageBox& box) {
     // Boxes with a Cancel button take Escape and the close box as Cancel, a lone OK button as OK.
-    QuestionBox mb(parent_, box.buttons == MessageButtons::YesNo);
+    QuestionBox mb(owner, box.buttons == MessageButtons::YesNo);
     mb.setWindowTitle(box.title);
     mb.setText(box.text);
     switch (box.icon) {
@@ -91,6 +115,7 @@ MessageAnswer QtMessages::show(const MessageBox& box) {
             mb.setDefaultButton(b);
         }
     }
+    keepTitleWhole(mb);
     mb.exec();
     for (const auto& [button, answer] : buttons) {
         if (mb.clickedButton() == button) {

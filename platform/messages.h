@@ -21,14 +21,21 @@ class Messages {
 public:
     virtual ~Messages() = default;
     virtual MessageAnswer show(const MessageBox& box) = 0;
+    // A box raised by another window than the service's own, a dialog: the box belongs to that window, so
+    // that it stays above it and the keyboard goes back to it when the box closes.
+    virtual MessageAnswer showFor(QWidget* owner, const MessageBox& box) {
+        (void)owner;
+        return show(box);
+    }
 };
 
-// Modal QMessageBox with Chinese button texts.
+// Modal QMessageBox with Chinese button texts, at least as wide as its title.
 class QtMessages : public Messages {
 public:
     explicit QtMessages(QWidget* parent = nullptr) : parent_(parent) {}
     void setParent(QWidget* parent) { parent_ = parent; }
-    MessageAnswer show(const MessageBox& box) override;
+    MessageAnswer show(const MessageBox& box) override { return showFor(parent_, box); }
+    MessageAnswer showFor(QWidget* owner, const MessageBox& box) override;
 
 private:
     QWidget* parent_;

@@ -3,6 +3,7 @@
 #include "common/password_record.h"
 #include "common/utf8_text.h"
 #include "dialogs/form2.h"
+#include "platform/elided_label.h"
 #include "tests/fixtures/file_modes_apply.h"
 #include "tests/fixtures/form_fixture.h"
 
@@ -259,18 +260,37 @@ TEST(Form2, ThreeWrongEntriesThenOKLockTheDialogOutUntilTheNextStart) {
 }
 
 TEST(Form2, AFolderThatCannotBeWrittenIsNamedInTheMessageLines) {
-    PasswordFixture f;
-    ASSERT_TRUE(f.start());
-    // A file stands where the password's folder belongs.
-    f.module.passwordFilePath = f.folder.file("blocked/zvmm.dat");
-    f.folder.write("blocked", "a file");
-    QPointer<Form2> dialog = f.open();
-    ASSERT_NE(dialog, nullptr);
-    PasswordFixture::type(dialog, "abc");
-    PasswordFixture::type(dialog, "abc");
-    EXPECT_EQ(dialog->Label1[0]->text(), u8("　　密码文件无法写入，密码没有设定。文件："));
-    EXPECT_EQ(dialog->Label1[1]->text(), f.module.passwordFilePath);
-    EXPECT_FALSE(dialog.isNull());
+    // A short path is shown as it is; one too long for the line keeps its start and its file name around
+    // a "…" and is whole in the line's tooltip.
+    for (const bool longPath : {false, true}) {
+        SCOPED_TRACE(longPath ? "long path" : "short path");
+        PasswordFixture f;
+        ASSERT_TRUE(f.start());
+        // A file stands where the password's folder belongs.
+        const QString below =
+            longPath ? QString(60, QLatin1Char('a')) + "/" + QString(60, QLatin1Char('b')) + "/" : QString();
+        f.module.passwordFilePath = f.folder.file("blocked/" + below + "zvmm.dat");
+        f.folder.write("blocked", "a file");
+        QPointer<Form2> dialog = f.open();
+        ASSERT_NE(dialog, nullptr);
+        PasswordFixture::type(dialog, "abc");
+        PasswordFixture::type(dialog, "abc");
+        EXPECT_EQ(dialog->Label1[0]->text(), u8("　　密码文件无法写入，密码没有设定。文件："));
+        const ElidedLabel* line = dialog->Label1[1];
+        EXPECT_EQ(line->text(), f.module.passwordFilePath);
+        EXPECT_LE(line->geometry().right(), dialog->width() - line->x());
+        if (longPath) {
+            const QString shown = line->shownText();
+            EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+            EXPECT_TRUE(shown.startsWith(f.folder.path().left(8))) << shown.toStdString();
+            EXPECT_TRUE(shown.endsWith("/zvmm.dat")) << shown.toStdString();
+            EXPECT_EQ(line->toolTip(), f.module.passwordFilePath);
+        } else {
+            EXPECT_EQ(line->shownText(), line->text());
+            EXPECT_TRUE(line->toolTip().isEmpty());
+        }
+        EXPECT_FALSE(dialog.isNull());
+    }
 }
 
 TEST(Form2, APasswordFolderThatCannotBeEnteredLocksUntilTheMasterPassword) {

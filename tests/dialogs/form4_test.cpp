@@ -180,6 +180,8 @@ TEST(Form4, AFaultyBoxIsNamedAndFocusedAndNothingIsStored) {
         EXPECT_EQ(f.messages.shown[0].text, u8(c.message));
         EXPECT_EQ(f.messages.shown[0].title, u8("操作提示"));
         EXPECT_EQ(f.messages.shown[0].icon, MessageIcon::Critical);
+        // The box belongs to the dialog, so the keyboard comes back to the dialog when it closes.
+        EXPECT_EQ(f.messages.owners[0], f.dialog.data());
         QLineEdit* focused = c.focus < 5 ? f.dialog->Text1[c.focus] : f.dialog->Text2[c.focus - 5];
         EXPECT_TRUE(focused->hasFocus());
         EXPECT_FALSE(f.folder.exists("jyshj.txt"));

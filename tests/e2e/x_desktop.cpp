@@ -64,24 +64,101 @@ bool XDesktop::isShown(unsigned long window) {
     return XGetWindowAttributes(display_, window, &attributes) != 0 && attributes.map_state == IsViewable;
 }
 
-unsigned long XDesktop::findWindow(const QString& titleStart) {
+namespace {
+
+// A shown window whose title starts with the text, below window; a window manager puts the program's
+// windows into frames of its own, a level or two below the root.
+Window findBelow(XDesktop& desk, Display* d, Window window, const QString& titleStart, int levels) {
     Window root = 0;
     Window parent = 0;
     Window* children = nullptr;
     unsigned int count = 0;
-    if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count) == 0) {
+    if (XQueryTree(d, window, &root, &parent, &children, &count) == 0) {
         return 0;
     }
     Window found = 0;
     for (unsigned int i = 0; i < count && found == 0; ++i) {
-        if (isShown(children[i]) && title(children[i]).startsWith(titleStart)) {
+        if (desk.isShown(children[i]) && desk.title(children[i]).startsWith(titleStart)) {
             found = children[i];
+        } else if (levels > 1) {
+            found = findBelow(desk, d, children[i], titleStart, levels - 1);
         }
     }
     if (children != nullptr) {
         XFree(children);
     }
     return found;
+}
+
+} // namespace
+
+unsigned long XDesktop::findWindow(const QString& titleStart) {
+    return findBelow(*this, display_, DefaultRootWindow(display_), titleStart, 3);
+}
+
+QList<unsigned long> XDesktop::windowList(unsigned long window, const char* property) {
+    Atom actualType = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    QList<unsigned long> list;
+    if (XGetWindowProperty(display_, window, XInternAtom(display_, property, False), 0, 4096, False,
+                           AnyPropertyType, &actualType, &format, &count, &after, &data) != Success ||
+        data == nullptr) {
+        return list;
+    }
+    if (format == 32) {
+        // Xlib hands 32-bit items over as longs.
+        const auto* items = reinterpret_cast<const unsigned long*>(data);
+        for (unsigned long i = 0; i < count; ++i) {
+            list << items[i];
+        }
+    }
+    XFree(data);
+    return list;
+}
+
+bool XDesktop::waitForWindowManager(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (windowList(DefaultRootWindow(display_), "_NET_SUPPORTING_WM_CHECK").isEmpty() &&
+           t.elapsed() < ms) {
+        QThread::msleep(50);
+    }
+    return !windowList(DefaultRootWindow(display_), "_NET_SUPPORTING_WM_CHECK").isEmpty();
+}
+
+QList<unsigned long> XDesktop::stackingOrder() {
+    return windowList(DefaultRootWindow(display_), "_NET_CLIENT_LIST_STACKING");
+}
+
+unsigned long XDesktop::transientFor(unsigned long window) {
+    Window owner = 0;
+    return XGetTransientForHint(display_, window, &owner) != 0 ? owner : 0;
+}
+
+QStringList XDesktop::allowedActions(unsigned long window) {
+    QStringList names;
+    for (const unsigned long atom : windowList(window, "_NET_WM_ALLOWED_ACTIONS")) {
+        char* name = XGetAtomName(display_, atom);
+        if (name != nullptr) {
+            names << QString::fromLatin1(name);
+            XFree(name);
+        }
+    }
+    return names;
+}
+
+void XDesktop::iconify(unsigned long window) {
+    XIconifyWindow(display_, window, DefaultScreen(display_));
+    sync();
+}
+
+int XDesktop::titleBarHeight(unsigned long window) {
+    // Left, right, top and bottom.
+    const QList<unsigned long> extents = windowList(window, "_NET_FRAME_EXTENTS");
+    return extents.size() == 4 ? static_cast<int>(extents[2]) : 0;
 }
 
 unsigned long XDesktop::waitForWindow(const QString& titleStart, int ms) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 struct _XDisplay;
 
@@ -38,8 +40,23 @@ public:
     void key(const char* keyName);
     void requestClose(unsigned long window);
 
+    // What a window manager keeps on the root window and the windows; empty or 0 without one.
+    // True once a window manager has taken the screen, within ms.
+    bool waitForWindowManager(int ms);
+    // The program's windows from bottom to top, as the window manager stacks them.
+    QList<unsigned long> stackingOrder();
+    // The window that the window has named as its owner (WM_TRANSIENT_FOR), or 0.
+    unsigned long transientFor(unsigned long window);
+    // The window manager's actions on offer for the window, by their atoms' names.
+    QStringList allowedActions(unsigned long window);
+    // Asks the window manager to minimise the window, as its minimise button would.
+    void iconify(unsigned long window);
+    // The height of the title bar that the window manager put above the window.
+    int titleBarHeight(unsigned long window);
+
 private:
     unsigned long findWindow(const QString& titleStart);
+    QList<unsigned long> windowList(unsigned long window, const char* property);
     void pressKey(unsigned long keysym, bool shift);
     void sync();
 

@@ -1,5 +1,6 @@
 #include "tests/fixtures/form_fixture.h"
 
+#include <QDialog>
 #include <gtest/gtest.h>
 
 namespace {
@@ -13,6 +14,41 @@ TEST(FormUnload, LockedWindowRefusesSilently) {
     EXPECT_TRUE(f.form->isVisible());
     EXPECT_EQ(f.endCalls, 0);
     EXPECT_TRUE(f.messages.shown.empty());
+}
+
+TEST(FormUnload, AnOpenDialogOrAWaitingBoxKeepsTheWindowOpenWithoutAWord) {
+    // A settings dialog disables the window while it is open; a box waits modally for its answer, and a
+    // close request can come in meanwhile, the close's own question included.
+    for (const bool modalBox : {false, true}) {
+        SCOPED_TRACE(modalBox ? "modal box" : "dialog over the disabled window");
+        FormFixture f;
+        ASSERT_TRUE(f.load());
+        f.form->show();
+        f.module.skinIndex = 4;
+        f.form->grid.dataModified = true;
+        const QByteArray settings = f.folder.read("zv.log");
+        QDialog dialog(f.form.get());
+        if (modalBox) {
+            dialog.setModal(true);
+        } else {
+            f.form->setEnabled(false);
+        }
+        dialog.show();
+
+        EXPECT_FALSE(f.form->close());
+        EXPECT_TRUE(f.form->isVisible());
+        EXPECT_EQ(f.endCalls, 0);
+        EXPECT_TRUE(f.messages.shown.empty());
+        EXPECT_EQ(f.folder.read("zv.log"), settings);
+        EXPECT_TRUE(f.form->grid.dataModified);
+
+        // Once the dialog is gone the close goes its usual way.
+        dialog.close();
+        f.form->setEnabled(true);
+        f.messages.answers = {MessageAnswer::No};
+        EXPECT_TRUE(f.form->close());
+        EXPECT_EQ(f.endCalls, 1);
+    }
 }
 
 TEST(FormUnload, ChangedSkinIsStoredWithEveryOtherItemKept) {

@@ -1,10 +1,17 @@
 // The main window opens its settings dialogs over itself.
 #include "dialogs/form2.h"
 #include "dialogs/form4.h"
+#include "dialogs/form5.h"
+#include "dialogs/form6.h"
 #include "platform/picture_box.h"
+#include "tests/mainwindow/extras_fixture.h"
 #include "tests/mainwindow/main_window_fixture.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QPointer>
+#include <QWindow>
+#include <functional>
 
 namespace {
 
@@ -49,6 +56,65 @@ TEST(DialogOpening, ADoubleClickOnTheBackgroundOpensThePasswordDialogUntilItIsLo
     QTest::mouseDClick(background, Qt::LeftButton, Qt::NoModifier, middle);
     EXPECT_EQ(openDialog<Form2>(f.w()), nullptr);
     EXPECT_TRUE(f.w().isEnabled());
+}
+
+// The one window shown besides the main window, wherever it hangs.
+QWidget* shownDialog(const Form1& w) {
+    QWidget* found = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != &w && window->isVisible()) {
+            found = window;
+        }
+    }
+    return found;
+}
+
+TEST(DialogOpening, EveryDialogBelongsToTheMainWindowWhichStaysOpenUntilTheDialogIsLeft) {
+    struct Case {
+        const char* name;
+        std::function<void(ExtrasFixture&)> open;
+        std::function<void(QWidget*)> leave;
+    };
+    const Case cases[] = {
+        {"mute", [](ExtrasFixture& f) { f.click(4); },
+         [](QWidget* d) { QTest::mouseClick(static_cast<Form4*>(d)->Command2[2], Qt::LeftButton); }},
+        {"password", [](ExtrasFixture& f) { f.areas().openPasswordDialog(f.w()); },
+         [](QWidget* d) { static_cast<Form2*>(d)->Command1_Click(1); }},
+        {"backup", [](ExtrasFixture& f) { QTest::mouseClick(f.w().ui.Label14[0], Qt::LeftButton); },
+         [](QWidget* d) { QTest::mouseClick(static_cast<Form5*>(d)->Command2, Qt::LeftButton); }},
+        {"login", [](ExtrasFixture& f) { QTest::mouseClick(f.w().ui.Label7, Qt::LeftButton); },
+         [](QWidget* d) { QTest::mouseClick(static_cast<Form6*>(d)->Command1[2], Qt::LeftButton); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExtrasFixture f;
+        ASSERT_TRUE(f.startWithFakes());
+        // A change that a close would store: nothing of it may happen while the dialog is open.
+        f.module.skinIndex = 4;
+        const QByteArray settings = f.folder.read("zv.log");
+        c.open(f);
+        QPointer<QWidget> dialog = shownDialog(f.w());
+        ASSERT_NE(dialog, nullptr);
+
+        // Owned by the main window, also as the window system is told.
+        EXPECT_EQ(dialog->parentWidget(), &f.w());
+        ASSERT_NE(dialog->windowHandle(), nullptr);
+        EXPECT_EQ(dialog->windowHandle()->transientParent(), f.w().windowHandle());
+
+        // The close box and the installer's request both come as the window's close.
+        EXPECT_FALSE(f.w().close());
+        EXPECT_TRUE(f.w().isVisible());
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(f.endCalls, 0);
+        EXPECT_EQ(f.folder.read("zv.log"), settings);
+        EXPECT_TRUE(f.messages.shown.empty());
+
+        c.leave(dialog);
+        settle();
+        ASSERT_TRUE(f.waitUntil([&] { return dialog.isNull(); }));
+        EXPECT_TRUE(f.w().close());
+        EXPECT_EQ(f.endCalls, 1);
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/messages.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -112,6 +113,67 @@ TEST(QuestionBox, ShowsItsTextsAndChineseButtons) {
     expected.sort();
     EXPECT_EQ(captions, expected);
     EXPECT_EQ(defaultCaption, u8("否"));
+}
+
+void pressOk(QMessageBox& box) {
+    buttonCaptioned(box, u8("确定"))->click();
+}
+
+TEST(QuestionBox, IsWideEnoughForItsWholeTitle) {
+    struct Case {
+        const char* text;
+        const char* title;
+        MessageIcon icon;
+    };
+    // The shortest messages of the program, and a title longer than its text.
+    const Case cases[] = {
+        {"设置成功！", "操作提示", MessageIcon::None},
+        {"关闭成功！", "操作提示", MessageIcon::None},
+        {"作息表备份完成！", "操作提示", MessageIcon::None},
+        {"无法读取。", "无法读取设置文件，软件不能运行", MessageIcon::Critical},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        int width = 0;
+        int needed = 0;
+        onceOpen([&](QMessageBox& box) {
+            width = box.width();
+            // A title bar shows the title beside an icon and up to three buttons, each about a line of text
+            // wide.
+            const QFontMetrics metrics(box.font());
+            needed = metrics.horizontalAdvance(box.windowTitle()) + 4 * metrics.height();
+            pressOk(box);
+        });
+        QtMessages messages;
+        messages.show({u8(c.text), u8(c.title), c.icon, MessageButtons::Ok, MessageAnswer::Ok});
+        EXPECT_GE(width, needed);
+    }
+}
+
+TEST(QuestionBox, BelongsToTheWindowThatRaisedIt) {
+    QWidget main;
+    main.show();
+    QWidget dialog(&main, Qt::Dialog);
+    dialog.show();
+    QtMessages messages(&main);
+    for (QWidget* raiser : {&dialog, &main}) {
+        QWidget* owner = nullptr;
+        QWindow* transientParent = nullptr;
+        onceOpen([&](QMessageBox& box) {
+            owner = box.parentWidget();
+            transientParent = box.windowHandle() != nullptr ? box.windowHandle()->transientParent() : nullptr;
+            pressOk(box);
+        });
+        const MessageBox box{u8("起始月输入有误！"), u8("操作提示"), MessageIcon::Critical,
+                             MessageButtons::Ok, MessageAnswer::Ok};
+        if (raiser == &dialog) {
+            messages.showFor(&dialog, box);
+        } else {
+            messages.show(box);
+        }
+        EXPECT_EQ(owner, raiser);
+        EXPECT_EQ(transientParent, raiser->windowHandle());
+    }
 }
 
 } // namespace

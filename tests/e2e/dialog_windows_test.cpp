@@ -1,0 +1,231 @@
+// The real zv's dialogs under a private X server with a window manager, read back from the X server: each
+// dialog is owned by the main window and stays above it when the disabled window is clicked, is not to be
+// maximised, is minimised only together with the main window, and keeps the program from closing; after
+// a check's message box in the mute dialog the keys reach the box at fault; a box is wide enough for its
+// title.
+#include "common/utf8_text.h"
+#include "platform/close_request.h"
+#include "platform/runtime_folder.h"
+#include "tests/e2e/program_folder.h"
+#include "tests/e2e/sound_servers.h"
+#include "tests/e2e/window_manager.h"
+#include "tests/e2e/x_desktop.h"
+#include "tests/fixtures/form_fixture.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QThread>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const kMainTitle = "实验小学Belvora(第一套作息时间)";
+
+// The mute period of 13 December 2026, 8:00 to 12:00, as the mute file holds it.
+const QByteArray kMuteLine = "1065420480,1065420720,2026,12,13,8,0,2026,12,13,12,0\r\n";
+
+// Where the main window's controls lie in its client area: the same window made here, offscreen, over a
+// program folder of its own. The window has a fixed size and places its controls by fixed formulas.
+struct MainWindowPlaces {
+    QPoint background;
+    QPoint muteButton;
+    QPoint backupLabel;
+    QPoint clockPanel;
+
+    MainWindowPlaces() {
+        FormFixture f;
+        if (!f.load()) {
+            return;
+        }
+        auto centre = [&f](QWidget* w) { return w->mapTo(f.form.get(), w->rect().center()); };
+        const auto& c = f.form->ui;
+        // An empty spot of the background, below the top strip and above the weekday labels.
+        background = QPoint(4500 * f.form->width() / 8752, 1650 * f.form->height() / 8640);
+        muteButton = centre(c.Command2[4]);
+        backupLabel = centre(c.Label14[0]);
+        clockPanel = centre(c.Text11);
+    }
+};
+
+class DialogWindows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!soundToolsAvailable() || !WindowManager::available()) {
+            GTEST_SKIP() << "Xvfb, pulseaudio or the window manager is not installed";
+        }
+        ASSERT_TRUE(x_.start()) << x_.error().toStdString();
+        ASSERT_TRUE(wm_.start(x_.display())) << wm_.error().toStdString();
+        ASSERT_TRUE(sound_.start()) << sound_.error().toStdString();
+        QFile mute(folder_.file("jyshj.txt"));
+        ASSERT_TRUE(mute.open(QIODevice::WriteOnly));
+        mute.write(kMuteLine);
+    }
+    void TearDown() override { stopZv(); }
+
+    unsigned long startZv(XDesktop& desk) {
+        QProcessEnvironment env = folder_.desktopEnvironment(x_.display());
+        sound_.addClientEnvironment(env);
+        folder_.start(zv_, env);
+        const unsigned long main = desk.waitForWindow(u8(kMainTitle), 15000);
+        EXPECT_NE(main, 0u) << zv_.readAllStandardError().toStdString();
+        // The first status tick has run once the window shows.
+        QThread::msleep(800);
+        return main;
+    }
+    void stopZv() {
+        if (zv_.state() != QProcess::NotRunning) {
+            zv_.kill();
+            zv_.waitForFinished(3000);
+        }
+    }
+    // Waits for a window of the title and gives it the keyboard.
+    static unsigned long waitAndFocus(XDesktop& desk, const QString& title) {
+        const unsigned long w = desk.waitForWindow(title, 5000);
+        if (w != 0) {
+            // The window manager maps and focuses a new window a moment after the program shows it.
+            QThread::msleep(300);
+            desk.focus(w);
+        }
+        return w;
+    }
+    // The installer's close request, as setup sends it to the running program.
+    bool sendSetupCloseRequest() {
+        const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", folder_.runtimeDir().toLocal8Bit());
+        const bool sent = sendCloseRequest(closeRequestServerPath());
+        qputenv("XDG_RUNTIME_DIR", saved);
+        return sent;
+    }
+
+    PrivateXServer x_;
+    WindowManager wm_;
+    NullSinkSoundServer sound_;
+    ProgramFolder folder_;
+    QProcess zv_;
+    const MainWindowPlaces places_;
+};
+
+TEST_F(DialogWindows, EachDialogStaysAboveTheDisabledMainWindowWhichRefusesToClose) {
+    XDesktop desk(x_.display());
+    ASSERT_TRUE(desk.connected());
+    struct Dialog {
+        const char* title;
+        std::function<void(XDesktop&, const QRect&)> open;
+    };
+    const QPoint background = places_.background;
+    const QPoint muteButton = places_.muteButton;
+    const QPoint backupLabel = places_.backupLabel;
+    const QPoint clockPanel = places_.clockPanel;
+    const Dialog dialogs[] = {
+        {"密码设定", [=](XDesktop& d, const QRect& m) { d.doubleClick(m.topLeft() + background); }},
+        {"静音时间段设置", [=](XDesktop& d, const QRect& m) { d.click(m.topLeft() + muteButton); }},
+        {"备份作息表", [=](XDesktop& d, const QRect& m) { d.click(m.topLeft() + backupLabel); }},
+        {"开机自启动设置", [=](XDesktop& d, const QRect& m) { d.click(m.topLeft() + clockPanel); }},
+    };
+    for (const Dialog& dialog : dialogs) {
+        SCOPED_TRACE(dialog.title);
+        const unsigned long main = startZv(desk);
+        ASSERT_NE(main, 0u);
+        desk.focus(main);
+        dialog.open(desk, desk.geometry(main));
+        const unsigned long shown = waitAndFocus(desk, u8(dialog.title));
+        ASSERT_NE(shown, 0u);
+
+        // Owned by the main window, as the window system sees it, and not to be maximised.
+        EXPECT_EQ(desk.transientFor(shown), main);
+        const QStringList actions = desk.allowedActions(shown);
+        EXPECT_TRUE(actions.contains("_NET_WM_ACTION_MOVE")) << actions.join(' ').toStdString();
+        EXPECT_FALSE(actions.contains("_NET_WM_ACTION_MAXIMIZE_HORZ"));
+        EXPECT_FALSE(actions.contains("_NET_WM_ACTION_MAXIMIZE_VERT"));
+
+        // A click on the disabled main window leaves the dialog on top.
+        desk.click(desk.geometry(main).topLeft() + background);
+        QThread::msleep(300);
+        const QList<unsigned long> stack = desk.stackingOrder();
+        ASSERT_TRUE(stack.contains(main) && stack.contains(shown));
+        EXPECT_GT(stack.indexOf(shown), stack.indexOf(main));
+
+        // Neither the close box nor the installer's request closes the program behind the dialog.
+        desk.requestClose(main);
+        EXPECT_TRUE(sendSetupCloseRequest());
+        EXPECT_FALSE(zv_.waitForFinished(1000));
+        EXPECT_TRUE(desk.isShown(main));
+        EXPECT_TRUE(desk.isShown(shown));
+
+        // A window manager that minimises the dialog all the same takes its main window along: no
+        // disabled window is left alone on the screen.
+        desk.iconify(shown);
+        EXPECT_TRUE(desk.waitUntilGone(shown, 3000));
+        EXPECT_TRUE(desk.waitUntilGone(main, 3000));
+        stopZv();
+        ASSERT_TRUE(desk.waitForNoWindow(u8(kMainTitle), 5000));
+    }
+}
+
+TEST_F(DialogWindows, AfterACheckFailsInTheMuteDialogTheKeysReachTheBoxAtFault) {
+    XDesktop desk(x_.display());
+    ASSERT_TRUE(desk.connected());
+    const unsigned long main = startZv(desk);
+    ASSERT_NE(main, 0u);
+    desk.focus(main);
+    desk.click(desk.geometry(main).topLeft() + places_.muteButton);
+    const unsigned long dialog = waitAndFocus(desk, u8("静音时间段设置"));
+    ASSERT_NE(dialog, 0u);
+    // The save button, in the dialog's own scale of 6912 x 5000 units.
+    const QRect d = desk.geometry(dialog);
+    const QPoint save = d.topLeft() + QPoint(2425 * d.width() / 6912, 2055 * d.height() / 5000);
+
+    // The end day has the keyboard when the dialog opens: 13 becomes 139, which no month has.
+    desk.type("9");
+    desk.click(save);
+    const unsigned long box = waitAndFocus(desk, u8("操作提示"));
+    ASSERT_NE(box, 0u);
+    EXPECT_EQ(desk.transientFor(box), dialog) << "the box belongs to the dialog that raised it";
+    desk.key("Return");
+    ASSERT_TRUE(desk.waitUntilGone(box, 5000));
+    QThread::msleep(300);
+
+    // Typed without a click: the end day is put right.
+    for (int i = 0; i < 3; ++i) {
+        desk.key("BackSpace");
+    }
+    desk.type("14");
+    desk.click(save);
+    const unsigned long saved = waitAndFocus(desk, u8("操作提示"));
+    ASSERT_NE(saved, 0u);
+    desk.key("Return");
+    ASSERT_TRUE(desk.waitUntilGone(saved, 5000));
+    QFile mute(folder_.file("jyshj.txt"));
+    ASSERT_TRUE(mute.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(mute.readAll().endsWith(",2026,12,14,12,0\r\n"));
+}
+
+TEST_F(DialogWindows, AShortMessageStillShowsItsWholeTitle) {
+    XDesktop desk(x_.display());
+    ASSERT_TRUE(desk.connected());
+    const unsigned long main = startZv(desk);
+    ASSERT_NE(main, 0u);
+    desk.focus(main);
+    desk.click(desk.geometry(main).topLeft() + places_.clockPanel);
+    const unsigned long dialog = waitAndFocus(desk, u8("开机自启动设置"));
+    ASSERT_NE(dialog, 0u);
+    // The first button sets the login entry; its success box is the shortest message of the program.
+    const QRect d = desk.geometry(dialog);
+    desk.click(d.topLeft() + QPoint(d.width() * 47 / 100, d.height() * 17 / 100));
+    const unsigned long box = waitAndFocus(desk, u8("操作提示"));
+    ASSERT_NE(box, 0u);
+    // The bar holds the title and, beside it, up to three buttons as wide as the bar is high.
+    const int bar = desk.titleBarHeight(box);
+    EXPECT_GT(bar, 0);
+    const int title = QFontMetrics(QApplication::font()).horizontalAdvance(u8("操作提示"));
+    EXPECT_GE(desk.geometry(box).width(), title + 3 * bar);
+    desk.key("Return");
+    EXPECT_TRUE(desk.waitUntilGone(box, 5000));
+}
+
+} // namespace

@@ -1,0 +1,49 @@
+#include "tests/e2e/window_manager.h"
+
+#include "tests/e2e/x_desktop.h"
+
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+
+namespace {
+
+const QString kProgram = QStringLiteral("openbox");
+
+} // namespace
+
+WindowManager::~WindowManager() {
+    if (process_.state() != QProcess::NotRunning) {
+        process_.terminate();
+        if (!process_.waitForFinished(3000)) {
+            process_.kill();
+            process_.waitForFinished(3000);
+        }
+    }
+}
+
+bool WindowManager::available() {
+    return !QStandardPaths::findExecutable(kProgram).isEmpty();
+}
+
+bool WindowManager::start(const QString& display) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    // Its own empty configuration: the defaults, whatever the user running the tests has set up.
+    env.insert(QStringLiteral("HOME"), home_.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home_.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home_.filePath(QStringLiteral("cache")));
+    env.remove(QStringLiteral("SESSION_MANAGER"));
+    process_.setProcessEnvironment(env);
+    process_.start(kProgram, {QStringLiteral("--sm-disable")});
+    if (!process_.waitForStarted(5000)) {
+        error_ = kProgram + QStringLiteral(" did not start");
+        return false;
+    }
+    XDesktop desk(display);
+    if (!desk.connected() || !desk.waitForWindowManager(10000)) {
+        error_ = kProgram + QStringLiteral(" did not take the screen: ") +
+                 QString::fromLocal8Bit(process_.readAllStandardError());
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+// A window manager on a private X server, as a school's desktop has one: it frames, stacks and focuses
+// the windows by what they tell it. It runs with a configuration folder of its own and ends with the
+// object.
+class WindowManager {
+public:
+    WindowManager() = default;
+    ~WindowManager();
+    WindowManager(const WindowManager&) = delete;
+    WindowManager& operator=(const WindowManager&) = delete;
+
+    static bool available();
+    // Starts it on the display; false (with the reason in error()) when it did not take the screen.
+    bool start(const QString& display);
+    QString error() const { return error_; }
+
+private:
+    QTemporaryDir home_;
+    QProcess process_;
+    QString error_;
+};
