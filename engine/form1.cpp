@@ -268,3 +268,9 @@ void Form1::setGridFirstTab(int nextRow) {
         previous = w;
     }
 }
+
+void Form1::dropNativeWindow() {
+    if (!isVisible()) {
+        destroy();
+    }
+}

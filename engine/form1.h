@@ -102,6 +102,8 @@ public:
     // With the next row past the grid's first ten, row 10's name box, where the grid then shows that row,
     // becomes the first control of the window's tab order.
     void setGridFirstTab(int nextRow);
+    // While the window is hidden: lets go of its native window, so that the next show makes a fresh one.
+    void dropNativeWindow();
 
     // Layout, skins and colours.
     void ApplySkin();

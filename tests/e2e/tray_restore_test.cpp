@@ -2,6 +2,7 @@
 // down and the window manager restored it: the window must not come back minimised.
 #include "common/shared_settings.h"
 #include "engine/form1.h"
+#include "engine/layout_numbers.h"
 #include "mainwindow/main_window_handlers.h"
 #include "platform/clock.h"
 #include "platform/fake_media_player.h"
@@ -53,6 +54,7 @@ TEST(TrayRestore, OneClickOnTheIconShowsTheWindowNormalAfterTheWindowManagerRest
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     const unsigned long window = w.winId();
+    const QString title = w.windowTitle();
 
     // A marquee letter before the first status tick only sends the window down.
     QTest::mouseClick(w.ui.Label4[0], Qt::LeftButton);
@@ -67,7 +69,15 @@ TEST(TrayRestore, OneClickOnTheIconShowsTheWindowNormalAfterTheWindowManagerRest
     tray.click();
     EXPECT_TRUE(w.isVisible());
     EXPECT_FALSE(w.isMinimized());
-    EXPECT_FALSE(desktop.asksToMapMinimised(window));
+    EXPECT_FALSE(desktop.asksToMapMinimised(w.winId()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_TRUE(desktop.isShown(w.winId()));
+    EXPECT_EQ(desktop.title(w.winId()), title);
+    EXPECT_EQ(w.size(), QSize(kClientPixelsWide, kClientPixelsHigh));
+
+    // The window works as before: the loop label still answers a click.
+    QTest::mouseClick(w.ui.Label13, Qt::LeftButton);
+    EXPECT_TRUE(w.playback.loopPlay);
 }
 
 } // namespace
