@@ -67,7 +67,7 @@ SettingsReadResult readSettingsFile(const QString& path) {
         r.currentSet = 0;
         repaired = true;
     }
-    if (r.skinIndex < 1 || r.skinIndex > 5) {
+    if (r.skinIndex < 1 || r.skinIndex > kSkinCount) {
         r.skinIndex = 1;
         repaired = true;
     }

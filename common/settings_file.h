@@ -35,6 +35,9 @@ struct SettingsReadResult {
 
 inline constexpr const char* kSettingsFileName = "zv.log";
 
+// The skins are numbered 1..kSkinCount.
+inline constexpr int kSkinCount = 5;
+
 // What is missing or damaged takes the installer's values: set 0, skin 1, no silent weekday; a set outside
 // 0..7 becomes 0 and a skin outside 1..5 becomes 1.
 SettingsReadResult readSettingsFile(const QString& path);

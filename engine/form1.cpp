@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
+#include <vector>
 
 namespace {
 
@@ -207,12 +208,8 @@ void Form1::createControls() {
     }
 
     c.Timer1 = new QTimer(this);
-    c.Timer4 = new QTimer(this);
     c.Timer1->setInterval(kTickIntervalMs);
-    c.Timer4->setInterval(2000);
-    for (QTimer* t : {c.Timer1, c.Timer4}) {
-        t->setTimerType(Qt::PreciseTimer);
-    }
+    c.Timer1->setTimerType(Qt::PreciseTimer);
 
     c.Picture4->lower();
 }
@@ -250,4 +247,30 @@ void Form1::setAutoSizedText(QLabel* label, const QString& text) {
 void Form1::setStatusLine(const QString& text, int paletteIndex) {
     setTextColour(ui.Label5, paletteColour(paletteIndex));
     setAutoSizedText(ui.Label5, text);
+}
+
+void Form1::setGridFirstTab(int nextRow) {
+    if (nextRow < 10) {
+        return;
+    }
+    QWidget* box = ui.Text[10][0];
+    // The controls ahead of the box in the focus chain move, in their order, to just after it: the box is
+    // then the first to take the focus and the rest keep their turn.
+    std::vector<QWidget*> ahead;
+    for (QWidget* w = nextInFocusChain(); w != box && w != this; w = w->nextInFocusChain()) {
+        if (w->focusPolicy() != Qt::NoFocus) {
+            ahead.push_back(w);
+        }
+    }
+    QWidget* previous = box;
+    for (QWidget* w : ahead) {
+        setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
+void Form1::dropNativeWindow() {
+    if (!isVisible()) {
+        destroy();
+    }
 }

@@ -66,7 +66,6 @@ struct Form1Controls {
     std::array<QLabel*, 9> Label4{};  // marquee letters
     // The scheduler's 100 ms tick, which also carries the lyrics caption and the 500 ms heartbeat.
     QTimer* Timer1 = nullptr;
-    QTimer* Timer4 = nullptr;
 };
 
 // The main window: the timetable grid, the music file list, the bars, the status line and clock. It owns
@@ -107,6 +106,11 @@ public:
     // Points the scheduler at the next item by the clock. A resync keeps the grid where it is and keeps the
     // modified mark, so edits shown in the grid are not lost.
     void PrepareNextItem(bool resync = false);
+    // With the next row past the grid's first ten, row 10's name box, where the grid then shows that row,
+    // becomes the first control of the window's tab order.
+    void setGridFirstTab(int nextRow);
+    // While the window is hidden: lets go of its native window, so that the next show makes a fresh one.
+    void dropNativeWindow();
 
     // Layout, skins and colours.
     void ApplySkin();
@@ -202,9 +206,6 @@ public:
     LyricTable lyrics;
     // What the shutdown item runs; the program sets it from its options file.
     CommandLine shutdownCommand = ProgramOptions::defaultShutdownCommand();
-    // Where the hidden player would sit; kept for the layout's sake.
-    QRect playerGeometry;
-    bool playerVisible = false;
 
     Form1Services& services() { return services_; }
 

@@ -59,7 +59,7 @@ struct ScheduleState {
     std::int32_t prevSeconds = 0;
     QString nextTimeText;
     QString nextFile;
-    int nextFirstChar = 0;
+    // The next row plays for its duration; false: its whole file plays a number of times.
     bool nextTimed = false;
     bool awaitingNext = false;
     std::int32_t nowSeconds = 0;

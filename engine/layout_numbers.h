@@ -1,5 +1,7 @@
 #pragma once
 
+struct SharedSettings;
+
 // Fixed numbers of the main window: the skins are 710 x 500 pixels, and the picture box around them has a
 // one-pixel border, 10680 x 7530 twips. The window's client area is that box.
 inline constexpr int kClientPixelsWide = 712;
@@ -25,6 +27,9 @@ struct WindowPlacement {
     double height = 0;
 };
 WindowPlacement centredWindow(double screenWidthTwips, double screenHeightTwips);
+// Keeps the window's top and left, to the nearest whole twip (halves to even), in mainTop and mainLeft,
+// by which the dialogs place themselves; a wide screen puts them past 16 bits.
+void keepMainPosition(const WindowPlacement& placement, SharedSettings& module);
 
 // Usable length of a bar in its own twips, from its width in the window's units.
 double barLength(double barWidthUnits);

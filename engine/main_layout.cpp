@@ -59,6 +59,11 @@ WindowPlacement centredWindow(double screenWidthTwips, double screenHeightTwips)
     return p;
 }
 
+void keepMainPosition(const WindowPlacement& placement, SharedSettings& module) {
+    module.mainTop = static_cast<int>(std::nearbyint(placement.top));
+    module.mainLeft = static_cast<int>(std::nearbyint(placement.left));
+}
+
 double barLength(double barWidthUnits) {
     return (kPictureBoxWideTwips + 50) / kScaleUnitsWide * barWidthUnits - 90;
 }
@@ -79,8 +84,7 @@ void Form1::layOut() {
     setFixedSize(kClientPixelsWide, kClientPixelsHigh);
     move(screen.left() + static_cast<int>(std::lround(twipsToPixels(win.left))),
          screen.top() + static_cast<int>(std::lround(twipsToPixels(win.top))));
-    module.mainTop = static_cast<int>(std::nearbyint(win.top));
-    module.mainLeft = static_cast<int>(std::nearbyint(win.left));
+    keepMainPosition(win, module);
 
     ApplySkin();
     c.Picture4->setGeometry(0, 0, kClientPixelsWide, kClientPixelsHigh);
@@ -167,6 +171,7 @@ void Form1::layOut() {
     }
 
     placeAutoSized(c.Label1, f1.left(), f1.top() - 360);
+    setTextColour(c.Label1, paletteColour(9));
     const QRectF l1 = units(c.Label1);
     place(c.Command1, f1.right() - 2 * 600 - 100, l1.top() - 50, 600, 350);
     place(c.Command5, f1.right() - 600, l1.top() - 50, 600, 350);
@@ -231,8 +236,6 @@ void Form1::layOut() {
         c.Label4[k - 1]->setText(promo.mid(k - 1, 1));
         placeAutoSized(c.Label4[k - 1], 195 * k + 6680, 700);
     }
-    playerGeometry = windowScale().rect(s1.left(), s1.top() + 30, s1.width(), s1.height() - 60);
-    playerVisible = false;
 
     // Buttons take the window's colour as they are laid out.
     const QColor back = palette().color(QPalette::Window);

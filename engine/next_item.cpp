@@ -91,7 +91,6 @@ void Form1::describeNextRow(const TimetableRow& row) {
     } else {
         setStatusLine(status.statusText, tables.todayUnreadable ? 15 : 9);
     }
-    schedule.nextFirstChar = firstCharCode(row[kColFile]);
     schedule.nextTimed = isTimedFileName(row[kColFile]);
 }
 
@@ -110,6 +109,7 @@ void Form1::PrepareNextItem(bool resync) {
         grid.cursorRow = scan.row;
         grid.topRow = scan.row < 10 ? 1 : scan.row - 9;
         grid.schedTopRow = grid.topRow;
+        setGridFirstTab(scan.row);
         // The grid holds the table as loaded, so the refill below paints the mark again (after a save
         // too, which reaches here with the modified mark still set).
         grid.dataModified = false;

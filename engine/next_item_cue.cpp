@@ -20,7 +20,7 @@ int rowToCue(const CueInputs& in) {
         return 0;
     }
     if (in.awaitingNext) {
-        return in.nextTimed && soonAhead(in.nextSeconds, in.nowSeconds) ? in.nextRow : 0;
+        return in.nextHasStartTime && soonAhead(in.nextSeconds, in.nowSeconds) ? in.nextRow : 0;
     }
     const int following = in.nextRow < in.rowCount ? in.nextRow + 1 : 1;
     const std::optional<StartTime> start = readStartTime(in.table.at(following, kColStart));

@@ -14,7 +14,7 @@ struct CueInputs {
     int rowCount = 0;
     int nextRow = 0;
     bool awaitingNext = false;
-    bool nextTimed = false; // nextTimeText is not empty
+    bool nextHasStartTime = false; // nextTimeText is not empty
     std::int32_t nextSeconds = 0;
     std::int32_t nowSeconds = 0;
 };

@@ -1,4 +1,5 @@
 // Skins, the grid colour and caption of each timetable set, and the controls locked with the password.
+#include "common/settings_file.h"
 #include "common/weekday.h"
 #include "engine/form1.h"
 #include "engine/palette.h"
@@ -18,7 +19,7 @@ struct SkinColours {
     QColor fileList;
 };
 
-const SkinColours kSkins[5] = {
+const SkinColours kSkins[kSkinCount] = {
     {QColor(228, 88, 178), QColor(255, 255, 200), QColor(255, 225, 255)},
     {QColor(135, 215, 45), QColor(0, 255, 255), QColor(255, 250, 180)},
     {QColor(50, 145, 220), QColor(255, 0, 255), QColor(150, 200, 255)},
@@ -30,7 +31,7 @@ const SkinColours kSkins[5] = {
 
 void Form1::ApplySkin() {
     const int s = module.skinIndex;
-    if (s < 1 || s > 5) {
+    if (s < 1 || s > kSkinCount) {
         return;
     }
     ui.Picture4->setPicture(QImage(QStringLiteral(":/pictures/skin%1.png").arg(s)));

@@ -1,6 +1,7 @@
 // The background picture: its hot areas, the password double click and the skins.
 #include "mainwindow/hot_areas.h"
 
+#include "common/settings_file.h"
 #include "dialogs/form2.h"
 #include "engine/form1.h"
 #include "engine/palette.h"
@@ -15,16 +16,23 @@ namespace {
 
 const QColor kLabelColour(100, 100, 250);
 
+// A bound is the product taken exactly and rounded once to single precision. A product of two singles
+// can land a step beside the fraction's own single value (0.18 x 8640 gives 1555.20007, one step above
+// 1555.2), and a pointer standing exactly on the edge would then count as inside.
+float bound(float size, double fraction) {
+    return static_cast<float>(static_cast<double>(size) * fraction);
+}
+
 } // namespace
 
 HotAreaFlags hotAreasAt(float x, float y, float w, float h) {
     HotAreaFlags f;
-    if (!(y < h * 0.18f)) {
+    if (!(y < bound(h, 0.18))) {
         return f;
     }
-    f.overLinkArea = x > w * 0.78f;
-    f.overSkinArea = x < w * 0.08f;
-    f.overPasswordArea = x > w * 0.28f && x < w * 0.41f;
+    f.overLinkArea = x > bound(w, 0.78);
+    f.overSkinArea = x < bound(w, 0.08);
+    f.overPasswordArea = x > bound(w, 0.28) && x < bound(w, 0.41);
     return f;
 }
 
@@ -34,10 +42,10 @@ int nextSkin(int skin, Qt::MouseButton button) {
     } else if (button == Qt::RightButton) {
         --skin;
     }
-    if (skin == 6) {
+    if (skin == kSkinCount + 1) {
         skin = 1;
     } else if (skin == 0) {
-        skin = 5;
+        skin = kSkinCount;
     }
     return skin;
 }

@@ -8,7 +8,8 @@ class Form1;
 class WindowExtras;
 
 // Which of the background's three hot areas the pointer is over. x and y are in the background's units,
-// w and h its width and height in them; every bound is taken in single precision and compared strictly.
+// w and h its width and height in them. Every bound is the single nearest to its fraction of the size and
+// is compared strictly, so a pointer exactly at 0.18 of the height (1555.2 of 8640) lies outside the strip.
 struct HotAreaFlags {
     bool overLinkArea = false;
     bool overSkinArea = false;

@@ -210,6 +210,12 @@ QString WindowExtras::trayTip() {
 }
 
 void WindowExtras::restoreWindow() {
+    if (!w_.isVisible()) {
+        // A window once sent down by a link keeps asking the window manager to map it minimised, even
+        // after the manager restored it. A fresh native window carries no such request, so the window
+        // comes back normal whatever state it was hidden in.
+        w_.dropNativeWindow();
+    }
     w_.showNormal();
     w_.raise();
     w_.activateWindow();

@@ -51,7 +51,8 @@ public:
     void Label4_Click(int index);
     // The date and the clock both open the start-with-login dialog.
     void Label7_Click();
-    // A left click on the notification-area icon.
+    // A left click on the notification-area icon: the window shows normal (not minimised), raised and with
+    // the focus.
     void restoreWindow();
 
     // Opens one of the maker's pages; a page that cannot be opened is reported.

@@ -267,3 +267,21 @@ void XDesktop::requestClose(unsigned long window) {
     XSendEvent(display_, window, False, NoEventMask, &event);
     sync();
 }
+
+void XDesktop::restoreFromMinimised(unsigned long window) {
+    const Atom wmState = XInternAtom(display_, "WM_STATE", False);
+    const long state[2] = {NormalState, None};
+    XChangeProperty(display_, window, wmState, wmState, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(state), 2);
+    sync();
+}
+
+bool XDesktop::asksToMapMinimised(unsigned long window) {
+    XWMHints* hints = XGetWMHints(display_, window);
+    if (hints == nullptr) {
+        return false;
+    }
+    const bool iconic = (hints->flags & StateHint) != 0 && hints->initial_state == IconicState;
+    XFree(hints);
+    return iconic;
+}

@@ -39,6 +39,10 @@ public:
     // Presses and releases one key by its X name, e.g. "Return".
     void key(const char* keyName);
     void requestClose(unsigned long window);
+    // What a window manager does when the user brings a minimised window back: marks it normal.
+    void restoreFromMinimised(unsigned long window);
+    // Whether the window asks to be mapped minimised, which a window manager honours when it maps it.
+    bool asksToMapMinimised(unsigned long window);
 
     // What a window manager keeps on the root window and the windows; empty or 0 without one.
     // True once a window manager has taken the screen, within ms.

@@ -28,7 +28,7 @@ TEST(CueRules, TheRowGotReadyIsTheOneThatStartsNext) {
         int rowCount;
         int nextRow;
         bool awaitingNext;
-        bool nextTimed;
+        bool nextHasStartTime;
         std::int32_t nextSeconds;
         std::int32_t now;
         int cued;
@@ -47,8 +47,9 @@ TEST(CueRules, TheRowGotReadyIsTheOneThatStartsNext) {
         {"row beyond the table", 3, 4, true, true, at(9, 0), at(8, 59, 58), 0},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(rowToCue({t, c.rowCount, c.nextRow, c.awaitingNext, c.nextTimed, c.nextSeconds, c.now}),
-                  c.cued)
+        EXPECT_EQ(
+            rowToCue({t, c.rowCount, c.nextRow, c.awaitingNext, c.nextHasStartTime, c.nextSeconds, c.now}),
+            c.cued)
             << c.what;
     }
 }

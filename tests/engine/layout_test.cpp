@@ -81,6 +81,32 @@ TEST(Layout, ControlsStandWhereTheFormulasPutThem) {
     }
 }
 
+TEST(Layout, TheFixedTextColoursOfTheControlTable) {
+    FormFixture f;
+    ASSERT_TRUE(f.load());
+    const Form1& w = *f.form;
+    const QColor blue(0, 0, 255);
+    const struct Case {
+        const QWidget* control;
+        QColor colour;
+    } cases[] = {
+        {w.ui.Label1, blue},
+        {w.ui.Label17[0], blue},
+        {w.ui.Label17[1], blue},
+        {w.ui.Label17[2], blue},
+        {w.ui.Label2[0], blue},
+        {w.ui.Label2[4], blue},
+        {w.ui.Label6, QColor(255, 0, 255)},
+        {w.ui.Label15[0], QColor(180, 180, 200)},
+        {w.ui.Label11, QColor(65, 65, 255)},
+        {w.ui.Label5, blue},
+        {w.ui.File1, blue},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(textColour(c.control), c.colour) << c.control->objectName().toStdString();
+    }
+}
+
 TEST(Layout, ScreenRatiosAndCentring) {
     const ScreenRatios small = screenRatios(1024 * 15, 768 * 15);
     EXPECT_FLOAT_EQ(small.scaleX, 1);
@@ -99,12 +125,22 @@ TEST(Layout, ScreenRatiosAndCentring) {
 }
 
 TEST(Layout, MainPositionIsKeptInTwipsBeyondSixteenBits) {
-    // A very wide screen puts the window's left edge past 32767 twips.
-    const WindowPlacement p = centredWindow(7680 * 15, 2160 * 15);
-    EXPECT_GT(p.left, 32767);
-    SharedSettings module;
-    module.mainLeft = static_cast<int>(std::nearbyint(p.left));
-    EXPECT_EQ(module.mainLeft, 52260);
+    const struct Case {
+        int screenWidthPx, screenHeightPx;
+        int left, top;
+    } cases[] = {
+        // A very wide screen puts the window's left edge past 32767 twips: (115200 - 10680) / 2.
+        {7680, 2160, 52260, 12435},
+        // Halves go to the even neighbour: left 2332.5 and 2347.5 twips, top 1987.5 and 2002.5.
+        {1023, 767, 2332, 1988},
+        {1025, 769, 2348, 2002},
+    };
+    for (const Case& c : cases) {
+        SharedSettings module;
+        keepMainPosition(centredWindow(c.screenWidthPx * 15.0, c.screenHeightPx * 15.0), module);
+        EXPECT_EQ(module.mainLeft, c.left) << c.screenWidthPx;
+        EXPECT_EQ(module.mainTop, c.top) << c.screenHeightPx;
+    }
 }
 
 TEST(Skins, GridColourOfEverySet) {
@@ -132,10 +168,10 @@ TEST(Skins, EachSkinColoursWindowVersionLabelFileListAndButtons) {
         QColor window, version, fileList;
     } rows[] = {
         {QColor(228, 88, 178), QColor(255, 255, 200), QColor(255, 225, 255)},
-        {QColor(135, 215, 45), paletteColour(11), QColor(255, 250, 180)},
-        {QColor(50, 145, 220), paletteColour(13), QColor(150, 200, 255)},
+        {QColor(135, 215, 45), QColor(0, 255, 255), QColor(255, 250, 180)},
+        {QColor(50, 145, 220), QColor(255, 0, 255), QColor(150, 200, 255)},
         {QColor(55, 200, 220), QColor(150, 80, 180), QColor(100, 230, 255)},
-        {QColor(220, 165, 60), paletteColour(10), QColor(255, 220, 180)},
+        {QColor(220, 165, 60), QColor(0, 255, 0), QColor(255, 220, 180)},
     };
     FormFixture f;
     ASSERT_TRUE(f.load());
@@ -153,9 +189,12 @@ TEST(Skins, EachSkinColoursWindowVersionLabelFileListAndButtons) {
         EXPECT_EQ(w.ui.Picture4->picture().size(), QSize(710, 500)) << s;
     }
     // A skin outside 1..5 changes nothing.
-    f.module.skinIndex = 9;
-    w.ApplySkin();
-    EXPECT_EQ(w.palette().color(QPalette::Window), rows[4].window);
+    for (int outside : {0, 6, -1}) {
+        f.module.skinIndex = static_cast<std::int16_t>(outside);
+        w.ApplySkin();
+        EXPECT_EQ(w.palette().color(QPalette::Window), rows[4].window) << outside;
+        EXPECT_EQ(textColour(w.ui.Label10), rows[4].version) << outside;
+    }
 }
 
 } // namespace

@@ -89,6 +89,37 @@ TEST(PrepareNextItem, ScrollsToTheRowAndDescribesIt) {
     EXPECT_EQ(backColour(w.ui.Text[10][0]), paletteColour(14));
 }
 
+// The first control that the Tab key reaches in the window.
+const QWidget* firstTabStop(const Form1& w) {
+    for (const QWidget* c = w.nextInFocusChain(); c != &w; c = c->nextInFocusChain()) {
+        if ((c->focusPolicy() & Qt::TabFocus) != 0) {
+            return c;
+        }
+    }
+    return nullptr;
+}
+
+TEST(PrepareNextItem, RowTenTakesTheFirstTabOnceTheNextRowIsPastTheFirstTen) {
+    const struct Case {
+        QTime now;
+        int nextRow;
+        bool rowTenFirst;
+    } cases[] = {{QTime(8, 9), 9, false}, {QTime(8, 10), 10, true}, {QTime(8, 11), 11, true}};
+    for (const Case& c : cases) {
+        FormFixture f;
+        f.writeNumberedTimetable(2, 0, 30);
+        f.clock.set(QDateTime(QDate(2026, 3, 9), c.now));
+        ASSERT_TRUE(f.load());
+        const Form1& w = *f.form;
+        ASSERT_EQ(w.schedule.nextRow, c.nextRow);
+        EXPECT_EQ(firstTabStop(w) == w.ui.Text[10][0], c.rowTenFirst) << c.nextRow;
+        if (c.rowTenFirst) {
+            // The rest keep their turn: Tab goes on from row 10's box to row 1's, the first before.
+            EXPECT_EQ(w.ui.Text[10][0]->nextInFocusChain(), w.ui.Text[1][0]);
+        }
+    }
+}
+
 TEST(PrepareNextItem, AResyncKeepsUnsavedEditsAndTheGridWhereTheyAre) {
     FormFixture f;
     f.writeNumberedTimetable(2, 0, 30);

@@ -33,9 +33,11 @@ TEST(Main, SecondInstanceShowsTheMessageAndMakesNoWindow) {
     EXPECT_EQ(messages.shown[0].text, QString::fromUtf8("该软件已经在运行。"));
     EXPECT_EQ(messages.shown[0].title, QString::fromUtf8("系统提示"));
     EXPECT_EQ(messages.shown[0].icon, MessageIcon::Information);
-    // The first copy keeps its lock.
+    // The refused copy took nothing and left the first copy's lock in place: a third start is refused too.
     EXPECT_TRUE(first.held());
-    EXPECT_TRUE(SingleInstance::isHeldByAnother(lockPath) || first.held());
+    EXPECT_FALSE(second.held());
+    SingleInstance third(lockPath);
+    EXPECT_EQ(third.acquire(), InstanceLock::HeldByRunningCopy);
 }
 
 TEST(Main, ALockThatCannotBeTakenIsAnErrorNamingItsFolder) {

@@ -20,17 +20,15 @@ float below(float v) {
 }
 
 TEST(HotAreas, TheBoundsAreStrictAtTheirExactEdges) {
-    const float strip = H * 0.18f; // 1555.2
-    const float link = W * 0.78f;  // 6826.56
-    const float skin = W * 0.08f;  // 700.16
-    const float pwFrom = W * 0.28f, pwTo = W * 0.41f;
-    EXPECT_FLOAT_EQ(strip, 1555.2f);
-    EXPECT_FLOAT_EQ(link, 6826.56f);
+    // The edges on the 8752 x 8640 background: 0.18 H, 0.78 W, 0.08 W, 0.28 W and 0.41 W.
+    const float strip = 1555.2f, link = 6826.56f, skin = 700.16f, pwFrom = 2450.56f, pwTo = 3588.32f;
     const struct Case {
         float x, y;
         HotAreaFlags flags;
     } cases[] = {
         {8000, strip, {}},
+        {3000, strip, {}},
+        {100, strip, {}},
         {8000, below(strip), {true, false, false}},
         {link, 100, {}},
         {above(link), 100, {true, false, false}},
@@ -51,6 +49,19 @@ TEST(HotAreas, TheBoundsAreStrictAtTheirExactEdges) {
     }
 }
 
+TEST(HotAreas, ThePointerOnTheStripsLastRowIsOutsideIt) {
+    ExtrasFixture f;
+    ASSERT_TRUE(f.startWithFakes());
+    PictureBox* picture = f.w().ui.Picture4;
+    // 500 rows of picture inside a one-pixel border: window row 91 is 90 / 500 x 8640 = 0.18 H.
+    ASSERT_EQ(picture->height(), 502);
+    const int x = picture->width() - 40;
+    QTest::mouseMove(picture, QPoint(x, 90));
+    EXPECT_EQ(f.areas().flags, (HotAreaFlags{true, false, false}));
+    QTest::mouseMove(picture, QPoint(x, 91));
+    EXPECT_EQ(f.areas().flags, HotAreaFlags{});
+}
+
 bool samePointer(const QWidget* a, const QWidget* b) {
     return a->cursor().pixmap().toImage() == b->cursor().pixmap().toImage();
 }
@@ -66,7 +77,7 @@ TEST(HotAreas, EachAreaShowsItsPointerAndTheRestTheDefault) {
     EXPECT_TRUE(samePointer(w.ui.Picture4, w.ui.Command5));
     f.areas().Picture4_MouseMove(3000, 100);
     EXPECT_TRUE(samePointer(w.ui.Picture4, w.ui.Command2[5]));
-    for (const auto& [x, y] : {std::pair{5000.0f, 100.0f}, {3000.0f, H * 0.18f}}) {
+    for (const auto& [x, y] : {std::pair{5000.0f, 100.0f}, {3000.0f, 1555.2f}}) {
         f.areas().Picture4_MouseMove(x, y);
         EXPECT_EQ(w.ui.Picture4->cursor().pixmap().toImage(), defaultPointer);
         EXPECT_EQ(f.areas().flags, HotAreaFlags{});
