@@ -78,10 +78,10 @@ void Form1::startPlaylistEntry() {
     PlaybackState& p = playback;
     const QString path = p.playlist.value(p.playlistPos - 1);
     setWindowTitle(module.mainCaption);
-    pickLyricsFor(path);
     // The entry plays at the player's present volume: that of the volume bar or of the last item.
     services_.player.setURL(path);
     services_.player.play();
+    pickLyricsFor(path);
 }
 
 void Form1::endPlaylist() {
