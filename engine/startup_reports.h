@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/plain_file.h"
 #include "common/settings_file.h"
 
 #include <QString>
@@ -11,6 +12,9 @@
 QString damagedSettingsReport(const QString& path, const SettingsRecord& inUse);
 // jyshj.txt: the period is dropped, so nothing is kept silent by it.
 QString damagedMuteFileReport(const QString& path);
+// belvora.conf when it is there but no plain file of a sensible size, or cannot be read: every option
+// keeps its default. Empty when the file was read or is simply absent.
+QString unusableOptionsFileReport(const QString& path, PlainFileStatus status);
 
 // Removes the leftovers of writes cut short by a kill beside the data files of the program folder and the
 // password file, so that they never reach a backup.

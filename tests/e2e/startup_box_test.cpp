@@ -1,5 +1,5 @@
-// The real zv reports a damaged mute file in a box at start-up, and rings its bells while the box waits
-// for an answer.
+// The real zv reports a damaged mute file or an options file it cannot use in a box at start-up, and rings
+// its bells while the box waits for an answer.
 #include "common/gbk.h"
 #include "common/weekday.h"
 #include "tests/e2e/program_folder.h"
@@ -7,14 +7,18 @@
 #include "tests/e2e/x_windows.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <sys/stat.h>
 
 namespace {
 
-TEST(StartupBox, ADamagedMuteFileIsReportedWhileTheBellsRingOn) {
+// A named pipe in place of a file the start-up reads (a path in the program folder): it once held the
+// program up for good.
+void reportedWhileTheBellsRingOn(const char* pipeName) {
     if (!soundToolsAvailable() || !xWindowToolsAvailable()) {
         GTEST_SKIP() << "Xvfb, pulseaudio, parec, xprop or xwininfo is not installed";
     }
@@ -27,8 +31,9 @@ TEST(StartupBox, ADamagedMuteFileIsReportedWhileTheBellsRingOn) {
     ASSERT_TRUE(sound.start()) << sound.error().toStdString();
 
     ProgramFolder folder;
-    // A named pipe in place of the mute file: it once held the program up for good.
-    ASSERT_EQ(::mkfifo(QFile::encodeName(folder.file("jyshj.txt")).constData(), 0600), 0);
+    const QString pipe = folder.file(QString::fromUtf8(pipeName));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(pipe).path()));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     ASSERT_TRUE(writeToneFile(folder.file("music/tone.wav"), 3));
     const QDateTime due = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch() + 6);
     QFile table(folder.file(QStringLiteral("table/zvfil%1%2.txt").arg(weekdayNumber(due.date())).arg(0)));
@@ -61,6 +66,14 @@ TEST(StartupBox, ADamagedMuteFileIsReportedWhileTheBellsRingOn) {
     EXPECT_EQ(zv.state(), QProcess::Running);
     zv.kill();
     zv.waitForFinished(3000);
+}
+
+TEST(StartupBox, ADamagedMuteFileIsReportedWhileTheBellsRingOn) {
+    reportedWhileTheBellsRingOn("jyshj.txt");
+}
+
+TEST(StartupBox, AnOptionsFileThatIsNoPlainFileIsReportedWhileTheBellsRingOn) {
+    reportedWhileTheBellsRingOn("config/belvora/belvora.conf");
 }
 
 } // namespace
