@@ -40,17 +40,18 @@ QByteArray shortLines(qsizetype size) {
     return text.left(size);
 }
 
-double medianMs(const QByteArray& text, int runs) {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        const LyricTable table = parseLyrics(text);
-        times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
-        if (table.lyricCount() == 0) {
-            std::fprintf(stderr, "no lines read\n");
-        }
+double parseMs(const QByteArray& text) {
+    QElapsedTimer timer;
+    timer.start();
+    const LyricTable table = parseLyrics(text);
+    const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    if (table.lyricCount() == 0) {
+        std::fprintf(stderr, "no lines read\n");
     }
+    return ms;
+}
+
+double median(std::vector<double> times) {
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
 }
@@ -66,8 +67,18 @@ int main(int argc, char** argv) {
     }
     const QByteArray longLine = oneLongLine();
     const QByteArray lines = shortLines(longLine.size());
-    const double longMs = medianMs(longLine, runs);
-    const double linesMs = medianMs(lines, runs);
+    // One untimed round first (the first large allocations of a process cost extra), then the two in
+    // turn, so that whatever else the machine does falls on both alike.
+    parseMs(longLine);
+    parseMs(lines);
+    std::vector<double> longTimes;
+    std::vector<double> linesTimes;
+    for (int i = 0; i < runs; ++i) {
+        longTimes.push_back(parseMs(longLine));
+        linesTimes.push_back(parseMs(lines));
+    }
+    const double longMs = median(longTimes);
+    const double linesMs = median(linesTimes);
     std::printf("lyrics reader, median of %d runs\n", runs);
     std::printf("  one line of 100000 tags  %8lld bytes  %8.2f ms\n", static_cast<long long>(longLine.size()),
                 longMs);
