@@ -32,11 +32,15 @@ struct LyricTable {
 // replaced by "lrc"; a name without a dot gets ".lrc". The insert, the copy into the music folder and the
 // lookup when a sound starts all use this one name. Empty for a path that names no file.
 QString lyricsFileFor(const QString& soundPath);
+// The lyrics file that lies beside a sound: lyricsFileFor's name with its extension in any letter case
+// ("lrc" first, then "LRC"); empty when there is no plain file of that name.
+QString findLyricsFile(const QString& soundPath);
 
-// Reads LRC text. A line that begins with one or more time tags ([mm:ss], [mm:ss.xx], [mm:ss.xxx]) gives one
-// lyric line per tag, with the text after the last tag; [ti:], [ar:], [al:] and [by:] lines give the header
-// values, other tags are skipped. UTF-8 text (with or without a byte-order mark) is read as UTF-8, anything
-// else as GBK.
+// Reads LRC text, in time linear in its size. A line that begins with one or more time tags ([mm:ss],
+// [mm:ss.xx], [mm:ss.xxx]) gives one lyric line per tag, with the text after the last tag; [ti:], [ar:],
+// [al:] and [by:] lines give the header values, other tags are skipped. Control characters are dropped
+// from every line. Text with a UTF-16 byte-order mark is read as UTF-16; UTF-8 text (with or without a
+// byte-order mark) as UTF-8, anything else as GBK.
 LyricTable parseLyrics(const QByteArray& bytes);
 
 // Reads a lyrics file; nothing when it is missing, not a plain file, larger than kMaxLyricsFileBytes or

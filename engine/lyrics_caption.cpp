@@ -4,7 +4,6 @@
 #include "engine/lyrics.h"
 #include "platform/media_player.h"
 
-#include <QFileInfo>
 #include <cmath>
 
 void Form1::pickLyricsFor(const QString& soundPath) {
@@ -12,8 +11,8 @@ void Form1::pickLyricsFor(const QString& soundPath) {
     playback.paused = false;
     playback.lyricsLoaded = false;
     setWindowTitle(module.mainCaption);
-    playback.lyricFile = lyricsFileFor(soundPath);
-    if (!playback.lyricFile.isEmpty() && QFileInfo(playback.lyricFile).isFile()) {
+    playback.lyricFile = findLyricsFile(soundPath);
+    if (!playback.lyricFile.isEmpty()) {
         playback.lyricsLoaded = true;
         LoadLyrics();
     }

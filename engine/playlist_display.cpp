@@ -93,11 +93,11 @@ void Form1::startPlaylistEntry() {
     PlaybackState& p = playback;
     const QString path = p.playlist.value(p.playlistPos - 1);
     setWindowTitle(module.mainCaption);
-    pickLyricsFor(path);
     // Every entry starts at the volume bar's level: the fade of a timetable item must not carry over.
     services_.player.setVolume(volumeBarLevel());
     services_.player.setURL(path);
     services_.player.play();
+    pickLyricsFor(path);
 }
 
 void Form1::endPlaylist() {

@@ -139,7 +139,6 @@ void Form1::StartDueItem() {
     schedule.itemStart = schedule.nowSeconds;
     schedule.itemStopped = false;
     setWindowTitle(module.mainCaption);
-    pickLyricsFor(schedule.nextFile);
 
     MediaPlayer& player = services_.player;
     if (player.playState() == kPlayPlaying) {
@@ -150,6 +149,8 @@ void Form1::StartDueItem() {
     player.setVolume(itemVolumeOf(tables.runTable.at(row, kColVolume)));
     player.setURL(schedule.nextFile);
     player.play();
+    // The bell first, its lyrics after.
+    pickLyricsFor(schedule.nextFile);
     schedule.playsStarted = 1;
     schedule.awaitingNext = false;
     schedule.rowStarted[row] = true;

@@ -85,6 +85,15 @@ QString damagedMuteFileReport(const QString& path) {
         .arg(path);
 }
 
+QString unusableOptionsFileReport(const QString& path, PlainFileStatus status) {
+    if (status == PlainFileStatus::Ok || status == PlainFileStatus::Missing) {
+        return {};
+    }
+    const QString text = u8("选项文件“%1”不能使用（%2），其中的选项都改用默认值："
+                            "关机命令、主页和下载链接、主密码都按软件自带的设置。");
+    return text.arg(path, plainFileProblem(status));
+}
+
 void removeInterruptedWritesAtStart(const QString& programFolder, const QString& passwordFolder) {
     const QStringList left =
         removeInterruptedDataWrites(programFolder) +

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/plain_file.h"
 #include "common/settings_file.h"
 #include "common/timetable_file.h"
 
@@ -13,6 +14,9 @@
 QString damagedSettingsReport(const QString& path, const SettingsRecord& inUse, bool unitNameCut = false);
 // jyshj.txt: the period is dropped, so nothing is kept silent by it.
 QString damagedMuteFileReport(const QString& path);
+// belvora.conf when it is there but no plain file of a sensible size, or cannot be read: every option
+// keeps its default. Empty when the file was read or is simply absent.
+QString unusableOptionsFileReport(const QString& path, PlainFileStatus status);
 
 // A timetable file that was read with faults: what is wrong, and that its readable rows are used (the
 // first 150 of a longer file, the rest dropped when that weekday is saved).

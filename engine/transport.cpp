@@ -65,9 +65,9 @@ void Form1::PlaySelection() {
     playback.playlist = chosen;
     playback.playlistCount = static_cast<int>(chosen.size());
     playback.playlistPos = 1;
-    pickLyricsFor(chosen.first());
     player.setURL(chosen.first());
     player.play();
+    pickLyricsFor(chosen.first());
     PaintBarBackground(ui.Picture1, true);
     playback.playlistStopped = false;
 }

@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QStringList>
 #include <algorithm>
+#include <functional>
 
 // A player whose time moves only when the test calls advance(). Media last as long as scripted
 // (defaultDuration otherwise); every command is logged in `calls`, e.g. "setURL /m/a.mp3", "play",
@@ -25,6 +26,8 @@ public:
     bool startsPending = false;
     QStringList calls;
     QStringList cues;
+    // Called at every play(), before it acts: what the caller had done by then.
+    std::function<void()> onPlay;
     // True when the medium set last came from a cue.
     bool startedFromCue() const { return fromCue_; }
 
@@ -67,6 +70,9 @@ public:
 
     void play() override {
         calls << QStringLiteral("play");
+        if (onPlay) {
+            onPlay();
+        }
         if (!hasMedium_) {
             return;
         }

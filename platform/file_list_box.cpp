@@ -2,9 +2,11 @@
 
 #include <QCollator>
 #include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <algorithm>
+#include <sys/stat.h>
 
 FileListBox::FileListBox(QWidget* parent) : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -27,8 +29,16 @@ void FileListBox::refresh() {
     }
     QDir dir(folder_);
     const QStringList filters = pattern_.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    // Without QDir::CaseSensitive the name filters ignore case.
-    QStringList names = dir.entryList(filters, QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
+    // Without QDir::CaseSensitive the name filters ignore case. Plain files and links to them only: a
+    // named pipe, a device or a dangling link under a sound's name would only fail or hang when played,
+    // and names beginning with "." are the system's and editors' own.
+    QStringList names = dir.entryList(filters, QDir::Files, QDir::NoSort);
+    // The directory listing lets every link through; what it leads to must be a plain file too.
+    names.removeIf([&](const QString& name) {
+        struct stat info {};
+        return ::stat(QFile::encodeName(dir.filePath(name)).constData(), &info) != 0 ||
+               !S_ISREG(info.st_mode);
+    });
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::sort(names.begin(), names.end(), [&](const QString& a, const QString& b) { return collator(a, b); });

@@ -4,8 +4,9 @@
 #include <QString>
 #include <QStringList>
 
-// The files of one folder that match a pattern such as "*.wav;*.mp3", sorted by name, several selectable.
-// Matching ignores case, as on the systems the timetables come from.
+// The plain files (and links to them) of one folder that match a pattern such as "*.wav;*.mp3", sorted by
+// name, several selectable; names beginning with "." are left out. Matching ignores case, as on the
+// systems the timetables come from.
 class FileListBox : public QListWidget {
     Q_OBJECT
 public:

@@ -111,7 +111,15 @@ void GstMediaPlayer::setURL(const QString& path) {
     forgetMedium(path);
     fromCue_ = false;
 
-    gchar* uri = fileUri(path, &lastError_);
+    // Only a plain file (or a link to one) is given to playbin: its reader opens the name on this
+    // thread, and a named pipe there would hold the window until somebody writes to it, a device
+    // might never end. Anything else is a broken sound file.
+    gchar* uri = nullptr;
+    if (!stampOf(path)) {
+        lastError_ = QStringLiteral("not a plain file");
+    } else {
+        uri = fileUri(path, &lastError_);
+    }
     uriValid_ = uri != nullptr;
     if (uri == nullptr) {
         // playbin still holds the previous medium's URI; play() must not start that one.

@@ -1,8 +1,10 @@
 #include "platform/program_options.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 CommandLine ProgramOptions::defaultShutdownCommand() {
     return {QStringLiteral("systemctl"), {QStringLiteral("poweroff")}};
@@ -26,7 +28,19 @@ QString wholeLine(const QSettings& settings, const QString& key) {
 
 ProgramOptions readProgramOptions(const QString& path) {
     ProgramOptions options;
-    const QSettings settings(path, QSettings::IniFormat);
+    const PlainFileRead read = readPlainFile(path, kMaxProgramOptionsBytes);
+    options.fileStatus = read.status;
+    if (read.status != PlainFileStatus::Ok) {
+        return options;
+    }
+    // QSettings opens files by name only. It reads a private copy of what was read from the checked file,
+    // so that nothing put under the name meanwhile is opened.
+    QTemporaryFile copy(QDir::tempPath() + QStringLiteral("/belvora-options-XXXXXX.conf"));
+    const bool copied = copy.open() && copy.write(read.bytes) == read.bytes.size() && copy.flush();
+    if (!copied) {
+        qWarning("could not copy %s to read it: %s", qPrintable(path), qPrintable(copy.errorString()));
+    }
+    const QSettings settings(copied ? copy.fileName() : path, QSettings::IniFormat);
     options.homePage = wholeLine(settings, QStringLiteral("links/home")).trimmed();
     options.downloadPage = wholeLine(settings, QStringLiteral("links/download")).trimmed();
     const QStringList words = QProcess::splitCommand(wholeLine(settings, QStringLiteral("shutdown/command")));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/plain_file.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -23,11 +25,18 @@ struct ProgramOptions {
     // when the key is missing, and then the dialog's own master password applies.
     QString masterPasswordHash;
 
+    // How the file was found: Ok, Missing, or why it could not be used (then every option has its default).
+    PlainFileStatus fileStatus = PlainFileStatus::Missing;
+
     static CommandLine defaultShutdownCommand();
 };
+
+// The options file is a few lines; a larger one is no file an administrator wrote.
+inline constexpr qint64 kMaxProgramOptionsBytes = 1024 * 1024;
 
 // The options file's path.
 QString programOptionsPath();
 // Reads the options; a missing file, a missing key or a command that splits into nothing gives the
-// default for it.
+// default for it. Only a plain file (or a link to one) of at most kMaxProgramOptionsBytes is read: a named
+// pipe there would hold the program before its first bell. Anything else counts as no file.
 ProgramOptions readProgramOptions(const QString& path);

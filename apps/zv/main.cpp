@@ -1,6 +1,7 @@
 #include "common/shared_settings.h"
 #include "engine/form1.h"
 #include "engine/startup.h"
+#include "engine/startup_reports.h"
 #include "mainwindow/main_window_handlers.h"
 #include "platform/clock.h"
 #include "platform/close_request.h"
@@ -55,10 +56,14 @@ int main(int argc, char** argv) {
     closeRequests.listen();
 
     // From here on the bells ring.
-    form->shutdownCommand = readProgramOptions(programOptionsPath()).shutdownCommand;
-    const ProgramOptions makerPages = readProgramOptions(programOptionsPath());
-    handlers.windowExtras.services.homePage = makerPages.homePage;
-    handlers.windowExtras.services.downloadPage = makerPages.downloadPage;
+    const ProgramOptions options = readProgramOptions(programOptionsPath());
+    form->shutdownCommand = options.shutdownCommand;
+    handlers.windowExtras.services.homePage = options.homePage;
+    handlers.windowExtras.services.downloadPage = options.downloadPage;
+    if (const QString report = unusableOptionsFileReport(programOptionsPath(), options.fileStatus);
+        !report.isEmpty()) {
+        form->startupReports << report;
+    }
     form->startTimers();
 
     // The window decides when the program ends; hiding it alone must not.

@@ -3,6 +3,7 @@
 // interrupted writes are removed.
 #include "common/utf8_text.h"
 #include "engine/palette.h"
+#include "engine/startup_reports.h"
 #include "tests/engine/scheduler_fixture.h"
 
 #include <QCoreApplication>
@@ -183,6 +184,29 @@ TEST(StartupReports, AnOpenBoxHoldsNoBellUp) {
     QTest::qWait(100);
     ASSERT_EQ(reader.shown.size(), 1u);
     EXPECT_TRUE(reader.bellRangWhileOpen);
+}
+
+TEST(StartupReports, AnOptionsFileThatCannotBeUsedIsNamedWithItsReason) {
+    const QString path = QStringLiteral("/home/staff/.config/belvora/belvora.conf");
+    const struct {
+        PlainFileStatus status;
+        const char* reason; // nullptr: nothing to report
+    } cases[] = {
+        {PlainFileStatus::Ok, nullptr},
+        {PlainFileStatus::Missing, nullptr}, // no file is the usual case, not a fault
+        {PlainFileStatus::NotPlain, "不是普通文件"},
+        {PlainFileStatus::TooLarge, "文件太大"},
+        {PlainFileStatus::Unreadable, "文件无法读取"},
+    };
+    for (const auto& c : cases) {
+        const QString report = unusableOptionsFileReport(path, c.status);
+        if (c.reason == nullptr) {
+            EXPECT_TRUE(report.isEmpty()) << report.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(report.contains(u8("“") + path + u8("”"))) << report.toStdString();
+        EXPECT_TRUE(report.contains(u8(c.reason))) << report.toStdString();
+    }
 }
 
 TEST(TodayUnreadable, TheStatusLineNamesTheFileAndNothingStarts) {

@@ -3,7 +3,9 @@
 #include "engine/lyrics.h"
 #include "tests/fixtures/temp_folder.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QSysInfo>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -106,14 +108,100 @@ TEST(LyricsReading, KeepsTheFirst150Lines) {
     EXPECT_EQ(two.lines.back().text, "both");
 }
 
+// What Notepad saves as "Unicode" is UTF-16 with a byte-order mark; its "UTF-8" starts with one too.
+QByteArray utf16(const QString& text, QSysInfo::Endian order) {
+    QByteArray bytes(order == QSysInfo::LittleEndian ? "\xFF\xFE" : "\xFE\xFF", 2);
+    for (const QChar c : text) {
+        const char high = static_cast<char>(c.unicode() >> 8);
+        const char low = static_cast<char>(c.unicode() & 0xFF);
+        bytes += order == QSysInfo::LittleEndian ? low : high;
+        bytes += order == QSysInfo::LittleEndian ? high : low;
+    }
+    return bytes;
+}
+
 TEST(LyricsReading, UnicodeAndGbkFilesReadAlike) {
     const QString text = u8("[ti:春天]\r\n[00:01.00]春眠不觉晓，处处闻啼鸟\r\n");
-    const QByteArray forms[] = {text.toUtf8(), "\xEF\xBB\xBF" + text.toUtf8(), gbkBytes(text)};
-    for (const QByteArray& bytes : forms) {
-        const LyricTable t = parseLyrics(bytes);
-        EXPECT_EQ(t.lyricTitle, u8("春天"));
-        EXPECT_EQ(linesOf(t), QStringList{u8("1 春眠不觉晓，处处闻啼鸟")});
+    const struct {
+        const char* form;
+        QByteArray bytes;
+    } forms[] = {
+        {"UTF-8", text.toUtf8()},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + text.toUtf8()},
+        {"GBK", gbkBytes(text)},
+        {"UTF-16 LE with a byte-order mark", utf16(text, QSysInfo::LittleEndian)},
+        {"UTF-16 BE with a byte-order mark", utf16(text, QSysInfo::BigEndian)},
+    };
+    for (const auto& f : forms) {
+        const LyricTable t = parseLyrics(f.bytes);
+        EXPECT_EQ(t.lyricTitle, u8("春天")) << f.form;
+        EXPECT_EQ(linesOf(t), QStringList{u8("1 春眠不觉晓，处处闻啼鸟")}) << f.form;
     }
+}
+
+TEST(LyricsReading, ControlCharactersNeverReachTheTitle) {
+    // A NUL, a tab, an escape and DEL inside the header and the lines, as a damaged or odd file has them.
+    static const char raw[] =
+        "[ti:Spr\0ing]\r\n[ar:\tA\x1b]\r\n[00:01.00]one\0two\r\n[00:02.00]\x7f three\x01\r\n";
+    const QByteArray text(raw, sizeof(raw) - 1);
+    for (const QByteArray& bytes : {text, utf16(QString::fromLatin1(text), QSysInfo::LittleEndian)}) {
+        const LyricTable t = parseLyrics(bytes);
+        EXPECT_EQ(t.lyricTitle, "Spring");
+        EXPECT_EQ(t.lyricArtist, "A");
+        EXPECT_EQ(linesOf(t), QStringList({"1 onetwo", "2 three"}));
+        EXPECT_EQ(lyricsCaption(t, u8("实验小学"), 1), u8("实验小学Belvora——onetwo"));
+    }
+}
+
+TEST(LyricsFile, IsFoundWhateverTheLetterCaseOfItsExtension) {
+    const struct {
+        const char* sound;
+        QStringList beside; // the files in the folder besides the sound
+        const char* found;  // "" when none
+    } cases[] = {
+        {"UPPER.WAV", {"UPPER.LRC"}, "UPPER.LRC"},
+        {"song.mp3", {"song.Lrc"}, "song.Lrc"},
+        {"Song.MP3", {"Song.lrc"}, "Song.lrc"},
+        {"song.mp3", {"song.LRC", "song.lrc"}, "song.lrc"}, // both: the usual spelling
+        {"song.mp3", {"SONG.lrc"}, ""},                     // the name itself keeps its case
+        {"song.mp3", {}, ""},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        folder.write(c.sound, "RIFF");
+        for (const QString& name : c.beside) {
+            folder.write(name, "[00:01.00]x\n");
+        }
+        const QString found = findLyricsFile(folder.file(c.sound));
+        EXPECT_EQ(found, *c.found ? folder.file(c.found) : QString()) << c.sound;
+    }
+    // A folder or a pipe under the name is no lyrics file.
+    TempFolder folder;
+    folder.makeFolder("a.LRC");
+    ASSERT_EQ(mkfifo(folder.file("a.lrc").toLocal8Bit().constData(), 0600), 0);
+    EXPECT_EQ(findLyricsFile(folder.file("a.wav")), QString());
+}
+
+TEST(LyricsReading, OneLongLineCostsNoMoreThanManyShortOnes) {
+    // 100,000 time tags on a single line of about 1 MB: the first 150 lines are kept, all with the line's
+    // text. A reader that searched the rest of the line again at every tag took most of a minute here.
+    QByteArray line;
+    for (int i = 0; i < 100000; ++i) {
+        line += QStringLiteral("[%1:%2.00]")
+                    .arg(i / 60 % 100, 2, 10, QLatin1Char('0'))
+                    .arg(i % 60, 2, 10, QLatin1Char('0'))
+                    .toLatin1();
+    }
+    line += "end";
+    ASSERT_LE(line.size(), kMaxLyricsFileBytes);
+    QElapsedTimer timer;
+    timer.start();
+    const LyricTable t = parseLyrics(line);
+    EXPECT_LT(timer.elapsed(), 2000);
+    ASSERT_EQ(t.lyricCount(), kMaxLyricLines);
+    EXPECT_EQ(t.lines.front().time, 0);
+    EXPECT_EQ(t.lines.back().time, kMaxLyricLines - 1);
+    EXPECT_EQ(t.lines.back().text, "end");
 }
 
 TEST(LyricsReading, AFileThatCannotBeReadGivesNothing) {

@@ -3,6 +3,7 @@
 #include "platform/file_list_box.h"
 #include "tests/engine/scheduler_fixture.h"
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -253,6 +254,81 @@ TEST(Lyrics, PauseKeepsTheLineAndTheNextSoundShowsItsOwn) {
     w.PlaySelection();
     w.Timer3_Timer();
     EXPECT_EQ(w.windowTitle(), f.module.unitName + u8("Belvora——☆B☆作者：☆专辑:☆演唱：☆"));
+}
+
+// One line of `tags` time tags from the fifth minute on, then its text: about 1 MB for 100,000 tags.
+QByteArray oneLineOfTags(int tags, const char* text) {
+    QByteArray line;
+    for (int i = 300; i < 300 + tags; ++i) {
+        line += QStringLiteral("[%1:%2.00]")
+                    .arg(i / 60 % 100, 2, 10, QLatin1Char('0'))
+                    .arg(i % 60, 2, 10, QLatin1Char('0'))
+                    .toLatin1();
+    }
+    return line + text;
+}
+
+TEST(Lyrics, AHugeOneLineLyricsFileDoesNotHoldTheBell) {
+    F f;
+    f.addSound("bell.wav", 5);
+    f.folder.write("music/bell.lrc", "[ti:Bell]\r\n" + oneLineOfTags(100000, "ring"));
+    ASSERT_LE(f.folder.read("music/bell.lrc").size(), kMaxLyricsFileBytes);
+    f.writeToday({F::row("上课", "8:00", "bell.wav", "3")});
+    f.loadAt(QTime(7, 59, 59, 900));
+    Form1& w = f.w();
+    QElapsedTimer tick;
+    qint64 playAfterMs = -1;
+    QString titleReadAtPlay = QStringLiteral("(not yet played)");
+    f.player.onPlay = [&] {
+        playAfterMs = tick.elapsed();
+        titleReadAtPlay = w.lyrics.lyricTitle;
+    };
+    tick.start();
+    f.step(); // 8:00:00.0
+    const qint64 tickMs = tick.elapsed();
+    ASSERT_EQ(f.started(), QStringList{"bell.wav"});
+    // The sound was started before its lyrics were read, and the reading after it was quick too.
+    EXPECT_EQ(titleReadAtPlay, "");
+    EXPECT_LT(playAfterMs, 250);
+    EXPECT_LT(tickMs, 1000);
+    EXPECT_TRUE(w.playback.lyricsLoaded);
+    w.Timer3_Timer();
+    EXPECT_EQ(w.windowTitle(), f.module.unitName + u8("Belvora——☆Bell☆作者：☆专辑:☆演唱：☆"));
+}
+
+TEST(Lyrics, ThePlayButtonAndThePlaylistStartTheSoundBeforeReadingItsLyrics) {
+    F f;
+    f.addSound("a.mp3", 2);
+    f.folder.write("music/a.lrc", "[ti:A]\n[00:01.00]a line\n");
+    f.addSound("b.mp3", 2);
+    f.folder.write("music/b.lrc", "[ti:B]\n[00:01.00]b line\n");
+    f.loadAt(QTime(9, 0));
+    Form1& w = f.w();
+    // The title of the lyrics read when each sound is started: those of the sound before.
+    QStringList titlesAtPlay;
+    f.player.onPlay = [&] { titlesAtPlay << w.lyrics.lyricTitle; };
+    select(f, {"a.mp3", "b.mp3"});
+    w.PlaySelection(); // a.mp3 by the play button
+    EXPECT_EQ(w.lyrics.lyricTitle, "A");
+    f.runFor(2.5); // b.mp3 as the playlist's next entry
+    ASSERT_EQ(f.started(), QStringList({"a.mp3", "b.mp3"}));
+    EXPECT_EQ(titlesAtPlay, QStringList({"", "A"}));
+    w.Timer3_Timer();
+    EXPECT_EQ(w.windowTitle(), f.module.unitName + u8("Belvora——☆B☆作者：☆专辑:☆演唱：☆"));
+}
+
+TEST(Lyrics, AreFoundWhateverTheLetterCaseOfTheirExtension) {
+    F f;
+    f.addSound("UPPER.WAV", 30);
+    f.folder.write("music/UPPER.LRC", "[ti:Loud]\r\n[00:01.00]shout\r\n");
+    f.loadAt(QTime(9, 0));
+    Form1& w = f.w();
+    select(f, {"UPPER.WAV"});
+    w.PlaySelection();
+    f.runFor(1.5);
+    w.Timer3_Timer();
+    EXPECT_TRUE(w.playback.lyricsLoaded);
+    EXPECT_EQ(w.windowTitle(), caption(f, "shout"));
 }
 
 TEST(Lyrics, AnUnreadableLyricsFileLeavesTheCaption) {

@@ -2,6 +2,9 @@
 #include "common/utf8_text.h"
 #include "tests/mainwindow/music_list_fixture.h"
 
+#include <QFile>
+#include <sys/stat.h>
+
 namespace {
 
 TEST(MusicList, ShowsTheMediaFilesOfAnyLetterCase) {
@@ -10,6 +13,20 @@ TEST(MusicList, ShowsTheMediaFilesOfAnyLetterCase) {
                {"A.MP3", "b.Wav", "c.midi", "d.au", "e.txt", "f.MiD", "g.aU", "h.mpeg", "midi", "xau"});
     ASSERT_TRUE(f.start());
     EXPECT_EQ(f.entries(), QStringList({"A.MP3", "b.Wav", "c.midi", "d.au", "f.MiD", "g.aU", "h.mpeg"}));
+}
+
+TEST(MusicList, ShowsOnlyPlainFilesAndLinksToThem) {
+    ListFixture f;
+    f.addFiles("music", {"bell.wav", ".hidden.wav"});
+    const QString music = f.folder.file("music/");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(music + "pipe.wav").constData(), 0600), 0);
+    f.folder.makeFolder("music/folder.wav");
+    ASSERT_TRUE(QFile::link(music + "bell.wav", music + "link.wav"));
+    ASSERT_TRUE(QFile::link(music + "gone.wav", music + "dangling.wav"));
+    ASSERT_TRUE(QFile::link(music + "pipe.wav", music + "to-pipe.wav"));
+    ASSERT_TRUE(QFile::link("/dev/null", music + "device.wav"));
+    ASSERT_TRUE(f.start());
+    EXPECT_EQ(f.entries(), QStringList({"bell.wav", "link.wav"}));
 }
 
 TEST(MusicList, AClickArmsPlayAndInsertAndTheSelectionPlaysInListOrder) {

@@ -1,6 +1,7 @@
 // The player against real GStreamer, on media the tests make themselves. Sound goes into WAV files
 // so that what would have been heard can be measured; "real time" outputs pace the pipeline with
 // the clock, so that commands given during playback land at known places in the samples.
+#include "tests/fixtures/deadline.h"
 #include "tests/platform/player_test_support.h"
 
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <gst/gst.h>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <sys/stat.h>
 #include <vector>
 
 using ::testing::Contains;
@@ -271,6 +273,48 @@ TEST_F(GstMediaPlayerTest, BrokenMediaEndInStoppedAndTheNextMediumStillPlays) {
         EXPECT_TRUE(player.lastError().isEmpty());
         player.play();
         EXPECT_TRUE(pollUntilState(player, kPlayPlaying).reached);
+    }
+}
+
+TEST_F(GstMediaPlayerTest, OnlyPlainFilesAreOpenedAndTheNextMediumStillPlays) {
+    const QString good = tone(QStringLiteral("good.wav"), 0.3);
+    const QString pipe = folder_.file(QStringLiteral("pipe.wav"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    folder_.makeFolder(QStringLiteral("folder.wav"));
+    ASSERT_TRUE(QFile::link(pipe, folder_.file(QStringLiteral("to-pipe.wav"))));
+    ASSERT_TRUE(
+        QFile::link(folder_.file(QStringLiteral("gone.wav")), folder_.file(QStringLiteral("dangling.wav"))));
+    ASSERT_TRUE(QFile::link(good, folder_.file(QStringLiteral("to-good.wav"))));
+    struct Case {
+        QString path;
+        bool plays;
+    } cases[] = {
+        {pipe, false}, // opening it would wait for a writer for good
+        {folder_.file(QStringLiteral("to-pipe.wav")), false},
+        {folder_.file(QStringLiteral("folder.wav")), false},
+        {folder_.file(QStringLiteral("dangling.wav")), false},
+        {QStringLiteral("/dev/zero"), false},
+        {folder_.file(QStringLiteral("to-good.wav")), true}, // a link to a plain file is one
+    };
+    GstMediaPlayer player({kClockedNowhere, {}, {}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        {
+            const Deadline deadline(std::chrono::seconds(20),
+                                    "the player opened a file that is no plain file");
+            player.setURL(c.path);
+            player.play();
+            const Trace trace =
+                pollUntil(player, [](int state) { return state == kPlayPlaying || state == kPlayStopped; });
+            ASSERT_TRUE(trace.reached) << show(trace.states);
+            EXPECT_EQ(player.mediumFailed(), !c.plays);
+            EXPECT_EQ(player.playState(), c.plays ? kPlayPlaying : kPlayStopped);
+        }
+        // A sound set after it plays as usual.
+        player.setURL(good);
+        player.play();
+        EXPECT_TRUE(pollUntilState(player, kPlayPlaying).reached);
+        player.stop();
     }
 }
 

@@ -1,7 +1,10 @@
 #include "platform/program_options.h"
+#include "tests/fixtures/deadline.h"
 #include "tests/fixtures/temp_folder.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -70,6 +73,67 @@ TEST(ProgramOptions, TheMasterPasswordIsReadAsItsVerifier) {
         folder.write("belvora.conf", c.file);
         EXPECT_EQ(readProgramOptions(folder.file("belvora.conf")).masterPasswordHash, c.master)
             << c.file.constData();
+    }
+}
+
+TEST(ProgramOptions, OnlyAPlainFileOfAtMostOneMebibyteIsRead) {
+    const QByteArray options = "[shutdown]\ncommand=/sbin/poweroff\n";
+    const CommandLine fromFile{"/sbin/poweroff", {}};
+    const CommandLine byDefault = ProgramOptions::defaultShutdownCommand();
+    enum Kind { Plain, Largest, TooLarge, Pipe, Folder, LinkToPlain, LinkToPipe, Dangling };
+    const struct Case {
+        Kind kind;
+        PlainFileStatus status;
+        CommandLine command;
+    } cases[] = {
+        {Plain, PlainFileStatus::Ok, fromFile},
+        {Largest, PlainFileStatus::Ok, fromFile},
+        {TooLarge, PlainFileStatus::TooLarge, byDefault},
+        {Pipe, PlainFileStatus::NotPlain, byDefault}, // reading it would wait for a writer for good
+        {Folder, PlainFileStatus::NotPlain, byDefault},
+        {LinkToPlain, PlainFileStatus::Ok, fromFile},
+        {LinkToPipe, PlainFileStatus::NotPlain, byDefault},
+        {Dangling, PlainFileStatus::Missing, byDefault},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        const QString path = folder.file("belvora.conf");
+        const QString other = folder.file("elsewhere.conf");
+        switch (c.kind) {
+        case Plain:
+            folder.write("belvora.conf", options);
+            break;
+        case Largest:
+        case TooLarge: {
+            // Comment lines make up the size; the option itself stands at the top.
+            const qint64 size = kMaxProgramOptionsBytes + (c.kind == TooLarge ? 1 : 0);
+            QByteArray bytes = options;
+            bytes += QByteArray(size - bytes.size() - 1, ';') + "\n";
+            folder.write("belvora.conf", bytes);
+            break;
+        }
+        case Pipe:
+            ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+            break;
+        case Folder:
+            folder.makeFolder("belvora.conf");
+            break;
+        case LinkToPlain:
+            folder.write("elsewhere.conf", options);
+            ASSERT_TRUE(QFile::link(other, path));
+            break;
+        case LinkToPipe:
+            ASSERT_EQ(::mkfifo(QFile::encodeName(other).constData(), 0600), 0);
+            ASSERT_TRUE(QFile::link(other, path));
+            break;
+        case Dangling:
+            ASSERT_TRUE(QFile::link(other, path));
+            break;
+        }
+        const Deadline deadline(std::chrono::seconds(10), "the options reader opened a named pipe");
+        const ProgramOptions read = readProgramOptions(path);
+        EXPECT_EQ(read.fileStatus, c.status) << c.kind;
+        EXPECT_EQ(read.shutdownCommand, c.command) << c.kind;
     }
 }
 
