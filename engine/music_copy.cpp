@@ -39,9 +39,10 @@ SoundCopy copySoundWithLyrics(const QString& sourceFolder, const QString& name, 
     }
     result.soundInPlace = true;
     ++result.copied;
-    const QString lyricsName = QFileInfo(lyricsFileFor(from.filePath(name))).fileName();
-    const QString lyricsSource = from.filePath(lyricsName);
-    if (QFileInfo::exists(lyricsSource)) {
+    // The lyrics keep their own spelling ("BELL.LRC" beside "BELL.WAV"): the lookup finds them in any case.
+    const QString lyricsSource = findLyricsFile(from.filePath(name));
+    if (!lyricsSource.isEmpty()) {
+        const QString lyricsName = QFileInfo(lyricsSource).fileName();
         if (const FileResult lyrics = copyInto(lyricsSource, to.filePath(lyricsName)); !lyrics) {
             result.failed << failedCopy(lyricsName, lyrics);
         } else {

@@ -181,7 +181,7 @@ TEST(FileMenu, DeleteAsksThenMovesEachFileToTheTrashAndNamesTheFailures) {
 
 TEST(FileMenu, CopyAsksBeforeReplacingAndCarriesTheLyricsOfTheSameName) {
     ListFixture f;
-    f.addFiles("other", {"a.b.mp3", "a.lrc", "a.b.lrc", "x.mp3", "y.mp3", "z.mp3"});
+    f.addFiles("other", {"a.b.mp3", "a.lrc", "a.b.lrc", "x.mp3", "y.mp3", "y.LRC", "z.mp3"});
     f.folder.write("music/x.mp3", "old x");
     f.folder.write("music/y.mp3", "old y");
     f.folder.makeFolder("music/z.mp3"); // a copy cannot replace a folder
@@ -199,6 +199,8 @@ TEST(FileMenu, CopyAsksBeforeReplacingAndCarriesTheLyricsOfTheSameName) {
     EXPECT_FALSE(f.folder.exists("music/a.lrc"));
     EXPECT_EQ(f.folder.read("music/x.mp3"), "old x"); // answered No
     EXPECT_EQ(f.folder.read("music/y.mp3"), "y.mp3");
+    // Lyrics whose extension is written in capitals come along too, under their own name.
+    EXPECT_EQ(f.folder.read("music/y.LRC"), "y.LRC");
     ASSERT_EQ(f.messages.shown.size(), 4u);
     for (int i = 0; i < 3; ++i) {
         const MessageBox& q = f.messages.shown[i];
@@ -209,8 +211,8 @@ TEST(FileMenu, CopyAsksBeforeReplacingAndCarriesTheLyricsOfTheSameName) {
     }
     const MessageBox& failed = f.messages.shown[3];
     EXPECT_EQ(failed.title, u8("错误提示"));
-    // a.b.mp3 with its lyrics and y.mp3 went; x.mp3 was kept by the answer.
-    EXPECT_EQ(failed.text, u8("以下文件未能复制到音乐文件夹：\nz.mp3（是文件夹）\n其余 3 个文件已复制。"));
+    // a.b.mp3 and y.mp3 went, each with its lyrics; x.mp3 was kept by the answer.
+    EXPECT_EQ(failed.text, u8("以下文件未能复制到音乐文件夹：\nz.mp3（是文件夹）\n其余 4 个文件已复制。"));
 
     f.messages.shown.clear();
     f.list()->clearSelection();
