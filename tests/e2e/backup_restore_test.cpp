@@ -11,6 +11,7 @@
 #include "platform/fake_media_player.h"
 #include "platform/messages.h"
 #include "platform/process_launcher.h"
+#include "tests/e2e/private_x_main.h"
 #include "tests/e2e/sound_servers.h"
 #include "tests/fixtures/temp_folder.h"
 
@@ -30,8 +31,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-QString xError; // why the private X server is not there, if it is not
 
 bool waitUntil(const std::function<bool()>& done, int ms = 20000) {
     QElapsedTimer t;
@@ -223,20 +222,3 @@ TEST(BackupRestore, ARestoreFromASharedFolderCopiesNoPlantedLinkAndSaysWhichAndW
 }
 
 } // namespace
-
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    // Listing the tests needs no display.
-    PrivateXServer x;
-    if (::testing::GTEST_FLAG(list_tests)) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    } else if (x.start()) {
-        qputenv("DISPLAY", x.display().toLocal8Bit());
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    } else {
-        xError = x.error();
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -9,7 +9,7 @@
 #include "platform/fake_messages.h"
 #include "platform/fake_notification_icon.h"
 #include "platform/fake_process_launcher.h"
-#include "tests/e2e/sound_servers.h"
+#include "tests/e2e/private_x_main.h"
 #include "tests/e2e/x_desktop.h"
 #include "tests/fixtures/temp_folder.h"
 
@@ -20,8 +20,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString xError; // why the private X server is not there, if it is not
 
 bool waitUntil(const std::function<bool()>& done, int ms = 5000) {
     QElapsedTimer t;
@@ -81,20 +79,3 @@ TEST(TrayRestore, OneClickOnTheIconShowsTheWindowNormalAfterTheWindowManagerRest
 }
 
 } // namespace
-
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    // Listing the tests needs no display.
-    PrivateXServer x;
-    if (::testing::GTEST_FLAG(list_tests)) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    } else if (x.start()) {
-        qputenv("DISPLAY", x.display().toLocal8Bit());
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    } else {
-        xError = x.error();
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
-}
