@@ -9,6 +9,7 @@
 #include "platform/fonts.h"
 #include "platform/program_options.h"
 #include "platform/scale.h"
+#include "platform/window_frame.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -62,6 +63,7 @@ Form2::Form2(SharedSettings& module, QWidget& mainWindow, const QString& masterV
     }
     setTabOrder(Text1, Command1[0]);
     setTabOrder(Command1[0], Command1[1]);
+    offerOnlyMoving(this);
 }
 
 Form2::~Form2() {

@@ -10,6 +10,7 @@
 #include "platform/fonts.h"
 #include "platform/messages.h"
 #include "platform/scale.h"
+#include "platform/window_frame.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -100,6 +101,7 @@ Form4::Form4(Form1& mainWindow, MuteDialogMemory& memory)
     for (std::size_t i = 1; i < std::size(order); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }
+    offerOnlyMoving(this);
 }
 
 void Form4::Form_Load() {

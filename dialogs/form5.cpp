@@ -12,6 +12,7 @@
 #include "platform/fonts.h"
 #include "platform/messages.h"
 #include "platform/scale.h"
+#include "platform/window_frame.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -68,6 +69,7 @@ Form5::Form5(Form5Services services)
     connect(Command1, &QPushButton::clicked, this, &Form5::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Form5::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &Form5::Command3_Click);
+    offerOnlyMoving(this);
 }
 
 Form5::~Form5() = default;

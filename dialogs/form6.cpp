@@ -6,6 +6,7 @@
 #include "platform/autostart_entry.h"
 #include "platform/fonts.h"
 #include "platform/messages.h"
+#include "platform/window_frame.h"
 
 #include <QCloseEvent>
 #include <QPushButton>
@@ -36,6 +37,7 @@ Form6::Form6(Form6Services services)
         connect(b, &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
         Command1[i] = b;
     }
+    offerOnlyMoving(this);
 }
 
 Form6::~Form6() = default;

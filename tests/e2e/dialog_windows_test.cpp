@@ -136,10 +136,16 @@ TEST_F(DialogWindows, EachDialogStaysAboveTheDisabledMainWindowWhichRefusesToClo
         const unsigned long shown = waitAndFocus(desk, u8(dialog.title));
         ASSERT_NE(shown, 0u);
 
-        // Owned by the main window, as the window system sees it, and not to be maximised.
+        // Owned by the main window, as the window system sees it, and not to be minimised or maximised.
         EXPECT_EQ(desk.transientFor(shown), main);
         const QStringList actions = desk.allowedActions(shown);
         EXPECT_TRUE(actions.contains("_NET_WM_ACTION_MOVE")) << actions.join(' ').toStdString();
+        // The dialog asks for moving alone: no minimise, maximise or close. Many window managers follow
+        // that; this one offers minimise all the same, which the end of the test covers.
+        const QList<unsigned long> hints = desk.motifHints(shown);
+        ASSERT_EQ(hints.size(), 5);
+        EXPECT_EQ(hints[0] & 1u, 1u) << "the functions are not named";
+        EXPECT_EQ(hints[1], 4u) << "functions other than moving are offered";
         EXPECT_FALSE(actions.contains("_NET_WM_ACTION_MAXIMIZE_HORZ"));
         EXPECT_FALSE(actions.contains("_NET_WM_ACTION_MAXIMIZE_VERT"));
 

@@ -150,6 +150,10 @@ QStringList XDesktop::allowedActions(unsigned long window) {
     return names;
 }
 
+QList<unsigned long> XDesktop::motifHints(unsigned long window) {
+    return windowList(window, "_MOTIF_WM_HINTS");
+}
+
 void XDesktop::iconify(unsigned long window) {
     XIconifyWindow(display_, window, DefaultScreen(display_));
     sync();

@@ -53,6 +53,9 @@ public:
     unsigned long transientFor(unsigned long window);
     // The window manager's actions on offer for the window, by their atoms' names.
     QStringList allowedActions(unsigned long window);
+    // The window's Motif window manager hints (flags, functions, decorations, input mode, status); empty
+    // when it has none.
+    QList<unsigned long> motifHints(unsigned long window);
     // Asks the window manager to minimise the window, as its minimise button would.
     void iconify(unsigned long window);
     // The height of the title bar that the window manager put above the window.
