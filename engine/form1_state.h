@@ -103,6 +103,8 @@ struct PlaybackState {
     int playlistPos = 0;
     bool loopPlay = false;
     bool playlistStopped = false;
+    // An entry of the present round through the list has played; a loop starts again only then.
+    bool roundPlayed = false;
     QString lyricFile;
     bool lyricsLoaded = false;
     // Set while the pause button has paused the player; the lyrics caption then keeps its line.

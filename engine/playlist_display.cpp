@@ -76,15 +76,21 @@ void Form1::PlaylistStep() {
     }
     setWindowTitle(module.mainCaption);
     ResetProgress();
+    if (!services_.player.mediumFailed()) {
+        p.roundPlayed = true;
+    }
     if (p.playlistPos < p.playlistCount) {
         ++p.playlistPos;
         startPlaylistEntry();
-    } else if (p.playlistPos == p.playlistCount && p.loopPlay && !p.playlistStopped) {
+    } else if (p.playlistPos == p.playlistCount && p.loopPlay && !p.playlistStopped && p.roundPlayed) {
+        p.roundPlayed = false;
         p.playlistPos = 1;
         startPlaylistEntry();
     } else {
-        // The last entry has played, the stop button was pressed, or the position lies past the end;
-        // in every case the playlist is over and the schedule takes the player back.
+        // The last entry has played, the stop button was pressed, the position lies past the end, or
+        // no entry of a looped list could be played (its files gone with a removed stick: it would go
+        // round for ever and hold every bell); in every case the playlist is over and the schedule
+        // takes the player back.
         endPlaylist();
     }
 }

@@ -70,6 +70,7 @@ void Form1::PlaySelection() {
     pickLyricsFor(chosen.first());
     PaintBarBackground(ui.Picture1, true);
     playback.playlistStopped = false;
+    playback.roundPlayed = false;
 }
 
 int Form1::volumeBarLevel() const {

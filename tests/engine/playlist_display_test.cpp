@@ -195,6 +195,38 @@ TEST(ManualPlaylist, LoopPlayStartsAgainUntilTheStopButton) {
     EXPECT_EQ(f.started().last(), "b.wav");
 }
 
+// A looped list none of whose files can be played (a stick pulled out) ends after one round instead of
+// going round for ever, and the bell after it rings on its second.
+TEST(ManualPlaylist, ALoopOfFilesThatCannotBePlayedEndsAndTheNextBellRings) {
+    F f;
+    f.addSound("bell.wav", 5);
+    f.writeToday({F::row("1", "8:00", "bell.wav", "5"), F::row("2", "9:00:30", "bell.wav", "5")});
+    f.loadAt(QTime(9, 0));
+    Form1& w = f.w();
+    for (const char* name : {"a.wav", "b.wav"}) {
+        f.player.failOn(f.music(QString::fromUtf8(name)));
+    }
+    startPlaylist(f, {"a.wav", "b.wav"}, true);
+    f.runFor(2);
+    EXPECT_FALSE(w.playback.manualPlay);
+    f.runUntil(QTime(9, 0, 30));
+    EXPECT_EQ(f.started().last(), "bell.wav");
+    EXPECT_FALSE(w.schedule.awaitingNext);
+}
+
+// One file that plays keeps a looped list going round past those that cannot.
+TEST(ManualPlaylist, ALoopWithOneFileThatPlaysGoesOnRound) {
+    F f;
+    f.writeToday({F::row("1", "8:00", "bell.wav", "5")});
+    f.loadAt(QTime(9, 0));
+    Form1& w = f.w();
+    startPlaylist(f, {"a.wav", "b.wav"}, true);
+    f.player.failOn(f.music("a.wav"));
+    f.runFor(10);
+    EXPECT_TRUE(w.playback.manualPlay);
+    EXPECT_GE(f.started().count("b.wav"), 2);
+}
+
 TEST(ManualPlaylist, APositionPastItsEndEndsIt) {
     F f;
     f.loadAt(QTime(9, 0));
