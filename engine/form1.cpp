@@ -2,11 +2,11 @@
 
 #include "common/utf8_text.h"
 #include "common/weekday.h"
+#include "engine/layout_numbers.h"
 #include "engine/palette.h"
 #include "engine/scheduler_rules.h"
 #include "platform/backdrop_label.h"
 #include "platform/clock.h"
-#include "platform/elided_label.h"
 #include "platform/file_list_box.h"
 #include "platform/fonts.h"
 #include "platform/persistent_picture.h"
@@ -146,9 +146,7 @@ void Form1::createControls() {
         c.Label9[i] = makeLabel(c.Picture5, QStringLiteral("Label9_%1").arg(i), u8(menu[i]), 9);
     }
 
-    c.Label5 = new ElidedLabel(pic);
-    c.Label5->setObjectName(QStringLiteral("Label5"));
-    c.Label5->setFont(songFont(9));
+    c.Label5 = makeLabel(pic, QStringLiteral("Label5"), QString(), kStatusLinePoints);
     static const char* const commands[] = {"插入项目", "添加项目", "删除项目", "清空表格",
                                            "静音设置", "保存数据", "退   出"};
     static const char* const commandTips[] = {"在上表中光标所在行下方插入播放项目",
@@ -234,13 +232,14 @@ QString Form1::settingsFilePath() const {
 
 void Form1::setAutoSizedText(QLabel* label, const QString& text) {
     label->setText(text);
+    if (label == ui.Label5) {
+        fitStatusLine();
+        return;
+    }
     label->adjustSize();
     const QRectF u = unitGeometry_.value(label);
     if (!u.isNull() || unitGeometry_.contains(label)) {
         placeAutoSized(label, u.left(), u.top());
-    }
-    if (label == ui.Label5) {
-        fitStatusLine();
     }
 }
 

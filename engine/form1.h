@@ -191,7 +191,8 @@ public:
     void setAutoSizedText(QLabel* label, const QString& text);
     // Places a label sized to its text with its top-left corner at left, top in the window's units.
     void placeLabel(QLabel* label, double left, double top) { placeAutoSized(label, left, top); }
-    // Keeps the status line clear of "后台运行": shortened with "…", whole in its tooltip.
+    // Sets the status line's text whole in its room between its left and "后台运行": a smaller size of its
+    // font or two lines in its place when it is too long for one line (engine/status_text_fit.h).
     void fitStatusLine();
 
     SharedSettings& module;
@@ -220,6 +221,10 @@ private:
     void place(QWidget* w, double left, double top, double width, double height);
     // A label sized to its text: its size in units comes from the text's size in its font.
     void placeAutoSized(QLabel* label, double left, double top);
+    // A label of a size in pixels with its top-left corner at left, top in the window's units.
+    void placeSized(QLabel* label, double left, double top, const QSize& pixels);
+    // The pixels that a rectangle in the window's units covers.
+    QRect pixels(const QRectF& units) const;
     QString dateCaption() const;
     // Takes the row that comes next: its sound file, the status line that says whether the file is there,
     // and whether it plays for its duration or whole.

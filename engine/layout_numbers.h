@@ -9,6 +9,8 @@ inline constexpr int kClientPixelsHigh = 502;
 inline constexpr double kPictureBoxWideTwips = 10680;
 inline constexpr double kPictureBoxHighTwips = 7530;
 inline constexpr int kScrollBarPixelsWide = 17;
+// The status line's own font size, which "后台运行" beside it shares.
+inline constexpr double kStatusLinePoints = 9;
 
 struct ScreenRatios {
     float scaleX = 0;

@@ -42,6 +42,17 @@ void Form1::placeAutoSized(QLabel* label, double left, double top) {
     place(label, left, top, windowScale().unitsX(wPx), windowScale().unitsY(hPx));
 }
 
+void Form1::placeSized(QLabel* label, double left, double top, const QSize& pixels) {
+    const Scale& scale = windowScale();
+    unitGeometry_[label] = QRectF(left, top, scale.unitsX(pixels.width()), scale.unitsY(pixels.height()));
+    // Set in pixels: a size in units would come back a pixel short or long after rounding.
+    label->setGeometry(QRect(QPoint(scale.x(left), scale.y(top)), pixels));
+}
+
+QRect Form1::pixels(const QRectF& u) const {
+    return windowScale().rect(u.left(), u.top(), u.width(), u.height());
+}
+
 ScreenRatios screenRatios(double screenWidthTwips, double screenHeightTwips) {
     ScreenRatios r;
     r.scaleX = static_cast<float>(screenWidthTwips / 15360.0);

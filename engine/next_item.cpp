@@ -47,26 +47,33 @@ bool isTimedFileName(const QString& fileName) {
 }
 
 QString composeStatusText(const StatusInputs& in) {
+    const bool editable = in.editEnabled || in.dayChosen;
     QString text;
     if (!in.todayMissing) {
-        text = in.editEnabled
-                   ? QString::fromUtf8("系统正在按%1的设置运行，您现在可修改%2的设置！保存数据后生效！")
-                         .arg(in.todayLabel, in.editLabel)
-                   : QString::fromUtf8("系统正在按%1的设置运行，数据已加锁！").arg(in.todayLabel);
+        if (in.dayChosen) {
+            text = QString::fromUtf8("系统正在按%1的设置运行，您现在已选择修改%2的设置！保存数据后生效！")
+                       .arg(in.todayLabel, in.editLabel);
+        } else if (in.editEnabled) {
+            text = QString::fromUtf8("系统正在按%1的设置运行，您现在可修改%2的设置！保存数据后生效！")
+                       .arg(in.todayLabel, in.editLabel);
+        } else {
+            text = QString::fromUtf8("系统正在按%1的设置运行，数据已加锁！").arg(in.todayLabel);
+        }
     } else {
         text =
             QString::fromUtf8("您现在可对%1的设置进行输入！输入完成后保存数据立即生效！").arg(in.editLabel);
     }
     if (in.muted) {
-        text = in.editEnabled
-                   ? QString::fromUtf8("系统处于静音状态，您现在已选择修改%1的设置！保存数据后生效！")
-                         .arg(in.editLabel)
-                   : QString::fromUtf8("系统处于静音状态，数据已加锁！");
+        text = editable ? muteStatusText(in.editLabel) : QString::fromUtf8("系统处于静音状态，数据已加锁！");
     }
     if (!in.unreadableFile.isEmpty()) {
         text = unreadableTodayText(in.unreadableFile);
     }
     return text;
+}
+
+QString muteStatusText(const QString& editLabel) {
+    return QString::fromUtf8("系统处于静音状态，您现在已选择修改%1的设置！保存数据后生效！").arg(editLabel);
 }
 
 QString unreadableTodayText(const QString& fileName) {
@@ -85,7 +92,7 @@ void Form1::describeNextRow(const TimetableRow& row) {
     schedule.nextFile = row[kColFolder] + row[kColFile];
     // With no row to play there is no missing sound to warn about.
     if (tables.runRowCount > 0 && !QFileInfo(schedule.nextFile).isFile()) {
-        setStatusLine(QString::fromUtf8("当前要播放的声音文件不存在，无法播放，请重新设置！"), 15);
+        setStatusLine(QString::fromUtf8(kMissingSoundText), 15);
     } else if (tables.runRowCount > 0 && !services_.player.canPlay(schedule.nextFile)) {
         setStatusLine(QString::fromUtf8(kUnplayableSoundText), 15);
     } else {

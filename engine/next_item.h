@@ -22,6 +22,8 @@ int firstCharCode(const QString& fileName);
 // A row plays whole (a number of times) when its file name starts with "F".."J", else for its duration.
 bool isTimedFileName(const QString& fileName);
 
+// The status line's warning for a sound file that is not there.
+inline constexpr const char* kMissingSoundText = "当前要播放的声音文件不存在，无法播放，请重新设置！";
 // The status line's warning for a sound file that is there but cannot be played.
 inline constexpr const char* kUnplayableSoundText = "当前要播放的声音文件无法播放，请重新设置！";
 
@@ -34,8 +36,12 @@ struct StatusInputs {
     // The name of today's timetable file when it is there but cannot be read; that fault is said in
     // place of every other text, since nothing rings until it is mended.
     QString unreadableFile;
+    // The user has just chosen the edited day (or set): the line says so, whether or not it is locked.
+    bool dayChosen = false;
 };
 QString composeStatusText(const StatusInputs& in);
+// The status line while muted: it names the edited day.
+QString muteStatusText(const QString& editLabel);
 // The file name of today's timetable when it could not be read, else empty.
 QString unreadableTodayFile(const TableState& tables, int set);
 // The status line's warning that today's timetable file exists but cannot be read.

@@ -33,11 +33,6 @@ void setTextIfChanged(QWidget* widget, const QString& text) {
     }
 }
 
-QString muteStatusText(const QString& editDayLabel) {
-    return QString::fromUtf8("系统处于静音状态，您现在已选择修改%1的设置！保存数据后生效！")
-        .arg(editDayLabel);
-}
-
 } // namespace
 
 void Form1::Timer2_Timer() {

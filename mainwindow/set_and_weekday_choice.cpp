@@ -195,24 +195,11 @@ void SetAndWeekdayChoice::LoadChosenTimetable() {
 }
 
 void SetAndWeekdayChoice::writeStatusLine() {
-    const int editDay = w_.tables.editDay;
-    const QString todayLabel = w_.ui.Label3[w_.today() - 1]->text();
-    const QString editLabel = w_.ui.Label3[editDay - 1]->text();
-    QString text;
-    if (!w_.tables.todayMissing) {
-        text = u8("系统正在按%1的设置运行，您现在已选择修改%2的设置！保存数据后生效！")
-                   .arg(todayLabel, editLabel);
-    } else {
-        text = u8("您现在可对%1的设置进行输入！输入完成后保存数据立即生效！").arg(editLabel);
-    }
-    if (w_.schedule.muted) {
-        text = u8("系统处于静音状态，您现在已选择修改%1的设置！保存数据后生效！").arg(editLabel);
-    }
     // Today's unreadable file stays named whichever day is edited: no bell rings until it is mended.
-    if (const QString unreadable = unreadableTodayFile(w_.tables, w_.module.currentSet);
-        !unreadable.isEmpty()) {
-        text = unreadableTodayText(unreadable);
-    }
+    const QString text =
+        composeStatusText({w_.tables.todayMissing, w_.status.editEnabled, w_.schedule.muted,
+                           w_.ui.Label3[w_.today() - 1]->text(), w_.ui.Label3[w_.tables.editDay - 1]->text(),
+                           unreadableTodayFile(w_.tables, w_.module.currentSet), true});
     w_.setAutoSizedText(w_.ui.Label5, text);
     w_.status.statusText = text;
 }

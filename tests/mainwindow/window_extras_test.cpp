@@ -5,6 +5,7 @@
 #include "engine/palette.h"
 #include "tests/mainwindow/extras_fixture.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -198,6 +199,22 @@ TEST(WindowExtras, TheInstalledHelpPageHasTheDownloadSection) {
     QFile page(QStringLiteral(HELP_PAGE));
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));
     EXPECT_TRUE(page.readAll().contains("id=\"download\""));
+}
+
+TEST(WindowExtras, TheHelpSaysThatTheBarsFollowADragAndNotAClick) {
+    QFile page(QStringLiteral(HELP_PAGE));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString help = QString::fromUtf8(page.readAll());
+    // A release sets a bar from its knob or fill where the drag left it; a press alone moves nothing.
+    for (const char* bar : {"音量", "平衡", "进度"}) {
+        SCOPED_TRACE(bar);
+        const qsizetype start = help.indexOf(u8("<tr><td>%1</td>").arg(u8(bar)));
+        ASSERT_GE(start, 0);
+        const QString row = help.mid(start, help.indexOf(QStringLiteral("</tr>"), start) - start);
+        EXPECT_TRUE(row.contains(u8("拖动"))) << row.toStdString();
+        EXPECT_TRUE(row.contains(u8("单击滑杆不会"))) << row.toStdString();
+        EXPECT_FALSE(row.contains(u8("点击调节"))) << row.toStdString();
+    }
 }
 
 TEST(WindowExtras, HoverColoursOfBackupRestoreAndBackground) {
