@@ -90,7 +90,9 @@ TEST(Uninstaller, LinksAreRemovedAsLinksAndWhatTheyPointToStays) {
     for (const auto& [kind, target] :
          {std::pair{WriteKind::Write, "Belvora/zv.log"},
           std::pair{WriteKind::Copy, "Belvora/table/zvfil10.txt"}, std::pair{WriteKind::Copy, "Belvora/zv"},
-          std::pair{WriteKind::Write, "apps/Belvora/Belvora.desktop"}}) {
+          std::pair{WriteKind::Write, "apps/Belvora/Belvora.desktop"},
+          std::pair{WriteKind::Write, "Desktop/Belvora.desktop"},
+          std::pair{WriteKind::Write, "autostart/belvora.desktop"}}) {
         const QStringList left = kind == WriteKind::Copy
                                      ? cutShortWrite(kind, in.t.file("new"), in.t.file(target))
                                      : cutShortWrite(kind, in.t.file(target), "new content");
@@ -99,6 +101,8 @@ TEST(Uninstaller, LinksAreRemovedAsLinksAndWhatTheyPointToStays) {
     EXPECT_TRUE(removeInstallation(in.program, in.folders).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(in.program));
     EXPECT_FALSE(in.t.exists("apps/Belvora"));
+    EXPECT_EQ(QDir(in.t.file("Desktop")).entryList(QDir::Files | QDir::Hidden), QStringList({"notes.txt"}));
+    EXPECT_TRUE(QDir(in.t.file("autostart")).entryList(QDir::Files | QDir::Hidden).isEmpty());
     for (const char* kept : {"teacher/music/song.mp3", "teacher/music/sub/more.mp3",
                              "teacher/table/zvfil20.txt", "teacher/one.wav", "teacher/albums/a.mp3"}) {
         EXPECT_EQ(in.t.read(kept), "the teacher's") << kept;
