@@ -2,10 +2,10 @@
 
 #include "common/file_problem.h"
 #include "common/plain_file.h"
+#include "common/temporary_name.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -36,6 +36,14 @@ int openRetrying(const QByteArray& path, int flags) {
     int fd = -1;
     do {
         fd = ::open(path.constData(), flags);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+int openAtRetrying(int folder, const QByteArray& name, int flags) {
+    int fd = -1;
+    do {
+        fd = ::openat(folder, name.constData(), flags);
     } while (fd < 0 && errno == EINTR);
     return fd;
 }
@@ -86,35 +94,28 @@ bool copyBytes(int in, int out) {
     }
 }
 
-// Creates "<name>.XXXXXX" in the folder, never through a link: O_EXCL refuses any name that exists.
-int createTemporary(int folder, const QByteArray& name, mode_t mode, QByteArray& temporary) {
-    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = name + '.';
-        for (int i = 0; i < 6; ++i) {
-            temporary += letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)];
-        }
-        int fd = -1;
-        do {
-            fd = ::openat(folder, temporary.constData(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode);
-        } while (fd < 0 && errno == EINTR);
-        if (fd >= 0 || errno != EEXIST) {
-            return fd;
-        }
-    }
-    return -1;
-}
-
 } // namespace
 
 FileResult copyFileReplacingName(const QString& src, const QString& dst, SourceLinks sourceLinks,
                                  FolderLinks folderLinks) {
     const QByteArray srcName = QFile::encodeName(src);
     const bool refuseSourceLink = sourceLinks == SourceLinks::Refuse;
+    // Where links are refused, neither the file nor the folder it lies in may be one: a folder swapped for a
+    // link while a restore runs would lead the copy elsewhere.
+    const QFileInfo source(src);
+    const QByteArray sourceFolderName = QFile::encodeName(source.absolutePath());
+    const Descriptor sourceFolder(
+        refuseSourceLink ? openRetrying(sourceFolderName, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
+                         : -1);
+    if (refuseSourceLink && !sourceFolder.valid()) {
+        return openFailure(sourceFolderName, errno, true);
+    }
     // Never waited on: a named pipe without a writer would block an open for good.
-    const Descriptor in(openRetrying(srcName, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC |
-                                                  (refuseSourceLink ? O_NOFOLLOW : 0)));
+    constexpr int kReadFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    const Descriptor in(refuseSourceLink
+                            ? openAtRetrying(sourceFolder.get(), QFile::encodeName(source.fileName()),
+                                             kReadFlags | O_NOFOLLOW)
+                            : openRetrying(srcName, kReadFlags));
     if (!in.valid()) {
         return openFailure(srcName, errno, refuseSourceLink);
     }
@@ -141,7 +142,6 @@ FileResult copyFileReplacingName(const QString& src, const QString& dst, SourceL
         return FileResult::success();
     }
     // The very name copied from: a link there stays the link it is.
-    const QFileInfo source(src);
     if (exists && source.fileName() == target.fileName() &&
         QFileInfo(source.absolutePath()).canonicalFilePath() ==
             QFileInfo(target.absolutePath()).canonicalFilePath()) {
@@ -150,7 +150,7 @@ FileResult copyFileReplacingName(const QString& src, const QString& dst, SourceL
     const bool replacesPlainFile = exists && S_ISREG(existing.st_mode);
 
     QByteArray temporary;
-    const Descriptor out(createTemporary(folder.get(), name, from.st_mode & 0666, temporary));
+    const Descriptor out(createTemporaryFor(folder.get(), name, from.st_mode & 0666, temporary));
     if (!out.valid()) {
         return FileResult::failure(fileProblem(errno));
     }

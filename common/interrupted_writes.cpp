@@ -1,34 +1,46 @@
 #include "common/interrupted_writes.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QRegularExpression>
+#include "common/temporary_name.h"
 
-QStringList removeInterruptedWrites(const QString& folder, const QString& targetPattern) {
-    // The six characters that the temporary file's name adds are letters and digits.
-    const QRegularExpression leftover(
-        QRegularExpression::anchoredPattern(QStringLiteral("(?:%1)\\.[A-Za-z0-9]{6}").arg(targetPattern)));
+#include <QFile>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+QStringList removeInterruptedWrites(const QString& folder) {
     QStringList notRemoved;
     if (folder.isEmpty()) {
         return notRemoved;
     }
-    const QDir dir(folder);
-    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::NoSort);
-    for (const QString& name : names) {
-        if (!leftover.match(name).hasMatch()) {
-            continue;
-        }
-        const QString path = dir.filePath(name);
-        if (!QFile::remove(path)) {
-            notRemoved << path;
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return notRemoved;
+    }
+    DIR* dir = ::fdopendir(fd);
+    if (dir == nullptr) {
+        ::close(fd);
+        return notRemoved;
+    }
+    // The names are taken as the file system holds them, so that one that is no valid text still goes; they
+    // are all read before any goes, as removing entries while the folder is read may skip others.
+    std::vector<QByteArray> marked;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (QByteArray name(entry->d_name); isTemporaryName(name)) {
+            marked.push_back(std::move(name));
         }
     }
+    for (const QByteArray& name : marked) {
+        struct stat info {};
+        if (::fstatat(fd, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) {
+            continue;
+        }
+        if (::unlinkat(fd, name.constData(), 0) != 0 && errno != ENOENT) {
+            notRemoved << folder + QLatin1Char('/') + QFile::decodeName(name);
+        }
+    }
+    ::closedir(dir);
     return notRemoved;
-}
-
-QStringList removeInterruptedDataWrites(const QString& programFolder) {
-    return removeInterruptedWrites(programFolder, QString::fromLatin1(kProgramDataFiles)) +
-           removeInterruptedWrites(programFolder + QStringLiteral("/table"),
-                                   QString::fromLatin1(kTimetableFiles));
 }

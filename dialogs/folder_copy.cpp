@@ -2,6 +2,7 @@
 
 #include "common/file_problem.h"
 #include "common/interrupted_writes.h"
+#include "common/temporary_name.h"
 #include "common/utf8_text.h"
 
 #include <QDir>
@@ -74,6 +75,11 @@ FolderCopyOutcome runFolderCopy(const FolderCopyPlan& plan, const FileCopier& co
 
     std::vector<FileToCopy> files;
     for (const FolderCopyPlan::Pair& pair : plan.copies) {
+        // Nothing is taken through a linked folder where links are refused, however many files it holds.
+        if (plan.sourceLinks == SourceLinks::Refuse && isLink(QFileInfo(pair.from))) {
+            outcome.failures.push_back({CopyFailure::FolderNotCopied, pair.from, linkProblem()});
+            continue;
+        }
         if (const QString why = folderReadProblem(pair.from); !why.isEmpty()) {
             outcome.failures.push_back({CopyFailure::FolderNotRead, pair.from, why});
             continue;
@@ -83,6 +89,10 @@ FolderCopyOutcome runFolderCopy(const FolderCopyPlan& plan, const FileCopier& co
             QDir(pair.from).entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
         std::vector<FileToCopy> inside;
         for (const QFileInfo& entry : entries) {
+            // A temporary file of a write cut short is no file of the folder's.
+            if (isTemporaryName(entry.fileName())) {
+                continue;
+            }
             const QString to = pair.to + QLatin1Char('/') + entry.fileName();
             if (isLink(entry)) {
                 if (plan.sourceLinks == SourceLinks::Refuse) {
@@ -111,8 +121,8 @@ FolderCopyOutcome runFolderCopy(const FolderCopyPlan& plan, const FileCopier& co
             }
             continue;
         }
-        if (!pair.leftovers.isEmpty()) {
-            removeInterruptedWrites(pair.to, pair.leftovers);
+        if (pair.clearLeftovers) {
+            removeInterruptedWrites(pair.to);
         }
         files.insert(files.end(), inside.begin(), inside.end());
     }
@@ -150,6 +160,9 @@ QString failureLines(const FolderCopyOutcome& outcome, int named) {
             break;
         case CopyFailure::FolderRefused:
             line = u8("不能写入文件夹：%1（%2）");
+            break;
+        case CopyFailure::FolderNotCopied:
+            line = u8("无法复制文件夹：%1（%2）");
             break;
         case CopyFailure::FileNotCopied:
             line = u8("无法复制文件：%1（%2）");

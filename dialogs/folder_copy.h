@@ -27,21 +27,23 @@ struct FolderCopyPlan {
     struct Pair {
         QString from;
         QString to;
-        // The leftovers of earlier copies cut short are removed from `to` first: temporary files of the
-        // names this whole-name pattern matches (see removeInterruptedWrites). None when empty.
-        QString leftovers;
+        // Whether the leftovers of earlier copies cut short are removed from `to` first (see
+        // removeInterruptedWrites).
+        bool clearLeftovers = false;
     };
-    // The plain files lying directly in each `from` (no subfolders, no hidden files) are copied into its
-    // `to` under their own names, replacing files of the same name. A `to` that is a link is refused.
+    // The plain files lying directly in each `from` (no subfolders, no hidden files, no temporary files of
+    // writes) are copied into its `to` under their own names, replacing files of the same name. A `to`
+    // that is a link is refused.
     std::vector<Pair> copies;
-    // Whether a link among the files of a `from` is copied as the file it points to, or named as not
-    // copied: a folder that others can write to may hold links to the user's private files.
+    // Whether a link among the files of a `from`, or a `from` that is itself a link, is followed to what it
+    // points to, or named as not copied: a folder that others can write to may hold links to the user's
+    // private files or folders.
     SourceLinks sourceLinks = SourceLinks::Follow;
 };
 
 // A folder or file that was not made, read or copied, and why in the system's words.
 struct CopyFailure {
-    enum Kind { FolderNotMade, FolderNotRead, FolderRefused, FileNotCopied };
+    enum Kind { FolderNotMade, FolderNotRead, FolderRefused, FolderNotCopied, FileNotCopied };
     Kind kind;
     QString path;
     QString reason;

@@ -1,12 +1,10 @@
 #include "dialogs/form5.h"
 
-#include "common/interrupted_writes.h"
 #include "common/shared_settings.h"
 #include "common/utf8_text.h"
 #include "dialogs/backup_folder.h"
 #include "dialogs/dialog_window.h"
 #include "dialogs/folder_picker.h"
-#include "engine/music_copy.h"
 #include "platform/clock.h"
 #include "platform/drive_types.h"
 #include "platform/fonts.h"
@@ -176,11 +174,10 @@ void Form5::backUp(const QString& typed) {
         plan.makeFolders << target.filePath(name);
     }
     // A backup cut short by a kill left its temporary files in the backup folder; this one clears them.
-    plan.copies.push_back(
-        {program.filePath(kMusicFolderName), target.filePath(kMusicFolderName), musicFilesPattern()});
-    plan.copies.push_back({program.filePath(kTableFolderName), target.filePath(kTableFolderName),
-                           QString::fromLatin1(kTimetableFiles)});
-    // Links in the program's own music folder are the owner's: what they point to is backed up.
+    for (const char* name : {kMusicFolderName, kTableFolderName}) {
+        plan.copies.push_back({program.filePath(name), target.filePath(name), true});
+    }
+    // Links in the program's own folders are the owner's: what they point to is backed up.
     plan.sourceLinks = SourceLinks::Follow;
     startCopy(std::move(plan));
 }
@@ -205,10 +202,11 @@ void Form5::restore(const QString& typed) {
     FolderCopyPlan plan;
     for (const char* name : {kMusicFolderName, kTableFolderName}) {
         plan.makeFolders << program.filePath(name);
-        plan.copies.push_back({source.filePath(name), program.filePath(name), {}});
+        plan.copies.push_back({source.filePath(name), program.filePath(name), false});
     }
-    // A backup folder may lie where others can write: a link there could hand the user's private files
-    // to the program's folders.
+    // A backup folder may lie where others can write: a link there, to a file or in place of its music or
+    // table folder, could hand the user's private files to the program's folders. The program's own
+    // folders are not cleared here: the program may be writing into them; its next start clears them.
     plan.sourceLinks = SourceLinks::Refuse;
     startCopy(std::move(plan));
 }

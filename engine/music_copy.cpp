@@ -2,11 +2,9 @@
 
 #include "common/file_copy.h"
 #include "engine/lyrics.h"
-#include "engine/media_patterns.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace {
 
@@ -50,14 +48,4 @@ SoundCopy copySoundWithLyrics(const QString& sourceFolder, const QString& name, 
         }
     }
     return result;
-}
-
-QString musicFilesPattern() {
-    // "*.wav;*.mp3;..." becomes "(?i:.+\.(?:wav|mp3|...|lrc))".
-    QStringList extensions;
-    for (const QString& glob : QString::fromLatin1(kMediaPattern).split(QLatin1Char(';'))) {
-        extensions << QRegularExpression::escape(glob.mid(2));
-    }
-    extensions << QStringLiteral("lrc");
-    return QStringLiteral("(?i:.+\\.(?:%1))").arg(extensions.join(QLatin1Char('|')));
 }

@@ -16,13 +16,9 @@ struct SoundCopy {
 };
 
 // Copies sourceFolder/name into musicFolder and, when its lyrics file lies beside it, the lyrics too; each
-// goes through a temporary file "<name>.XXXXXX" and a rename and replaces a file or link of its name. A file
-// whose target is itself is left alone. The lyrics are not tried when the sound could not be copied.
+// goes through a temporary file and a rename and replaces a file or link of its name. A file whose target
+// is itself is left alone. The lyrics are not tried when the sound could not be copied.
 SoundCopy copySoundWithLyrics(const QString& sourceFolder, const QString& name, const QString& musicFolder);
 
 // True when both paths name one existing file, whatever the spelling.
 bool isSameFile(const QString& a, const QString& b);
-
-// The names of the sound and lyrics files that land in a music folder, as a whole-name pattern for
-// removeInterruptedWrites: the temporary files of copies cut short are theirs.
-QString musicFilesPattern();

@@ -6,16 +6,13 @@
 #include "platform/messages.h"
 #include "platform/single_instance.h"
 
-#include <QRegularExpression>
-
 std::unique_ptr<Form1> Main(SingleInstance& instance, Messages& messages,
                             const std::function<std::unique_ptr<Form1>()>& makeForm) {
     if (!acquireOrExplain(instance, messages)) {
         return nullptr;
     }
     // Only the one running copy may clear temporary files: another's could still be writing them.
-    removeInterruptedWrites(userAutostartFolder(),
-                            QRegularExpression::escape(QString::fromUtf8(kAutostartEntryName)));
+    removeInterruptedWrites(userAutostartFolder());
     std::unique_ptr<Form1> form = makeForm();
     if (!form->Form_Load()) {
         return nullptr;

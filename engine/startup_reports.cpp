@@ -5,7 +5,6 @@
 #include "common/utf8_text.h"
 #include "common/weekday.h"
 #include "engine/form1.h"
-#include "engine/music_copy.h"
 #include "platform/messages.h"
 
 #include <QStringList>
@@ -95,10 +94,11 @@ QString unusableOptionsFileReport(const QString& path, PlainFileStatus status) {
 }
 
 void removeInterruptedWritesAtStart(const QString& programFolder, const QString& passwordFolder) {
-    const QStringList left =
-        removeInterruptedDataWrites(programFolder) +
-        removeInterruptedWrites(programFolder + QStringLiteral("/music"), musicFilesPattern()) +
-        removeInterruptedWrites(passwordFolder, QStringLiteral("zvmm\\.dat"));
+    QStringList left;
+    for (const QString& folder : {programFolder, programFolder + QStringLiteral("/table"),
+                                  programFolder + QStringLiteral("/music"), passwordFolder}) {
+        left += removeInterruptedWrites(folder);
+    }
     for (const QString& path : left) {
         qWarning("could not remove the leftover of an interrupted write: %s", qPrintable(path));
     }

@@ -22,6 +22,6 @@ QString unusableOptionsFileReport(const QString& path, PlainFileStatus status);
 // first 150 of a longer file, the rest dropped when that weekday is saved).
 QString timetableFaultsReport(const QString& path, const TimetableFileFaults& faults);
 
-// Removes the leftovers of writes cut short by a kill beside the data files of the program folder, the
-// sounds copied into its music folder and the password file, so that they never reach a backup.
+// Removes the leftovers of writes cut short by a kill from the folders the program writes into: the program
+// folder, its table and music folders and the password file's folder.
 void removeInterruptedWritesAtStart(const QString& programFolder, const QString& passwordFolder);

@@ -32,6 +32,10 @@ QStringList removeInstallation(const QString& programFolder, const LinkFolders& 
     const QString group = QString::fromUtf8(kGroupName);
     removeEntry(groupLinkPath(folders, group, QString::fromUtf8(kProgramLinkName)), notRemoved);
     removeEntry(groupLinkPath(folders, group, QString::fromUtf8(kUninstallLinkName)), notRemoved);
+    // Links written when a write was cut short left their temporary files beside them.
+    for (const QString& folder : {groupFolderPath(folders, group), folders.desktop, folders.autostart}) {
+        notRemoved += removeInterruptedWrites(folder);
+    }
     // The group goes only when nothing else was put into it.
     QDir().rmdir(groupFolderPath(folders, group));
     removeEntry(desktopLinkPath(folders, QString::fromUtf8(kDesktopLinkName)), notRemoved);
@@ -44,14 +48,14 @@ QStringList removeInstallation(const QString& programFolder, const LinkFolders& 
          {kProgramName, kUninstallerName, kHelpFileName, kIconName, kSettingsName, "jyshj.txt"}) {
         removeEntry(program.filePath(QString::fromUtf8(name)), notRemoved);
     }
-    notRemoved += removeInterruptedWrites(programFolder, QString::fromLatin1(kProgramDataFiles));
+    notRemoved += removeInterruptedWrites(programFolder);
     // A link in place of a folder is removed as a link: the folder it points to (a teacher's own music,
     // say) lies outside the installation. Inside the music folder, links are removed as links too.
     const QString tablePath = program.filePath(kTableFolderName);
     if (QFileInfo(tablePath).isSymLink()) {
         removeEntry(tablePath, notRemoved);
     } else {
-        notRemoved += removeInterruptedWrites(tablePath, QString::fromLatin1(kTimetableFiles));
+        notRemoved += removeInterruptedWrites(tablePath);
         const QDir table(tablePath);
         for (const QString& name :
              table.entryList({QStringLiteral("zvfil*.txt")}, QDir::Files | QDir::Hidden)) {

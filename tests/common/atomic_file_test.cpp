@@ -1,4 +1,5 @@
 #include "common/atomic_file.h"
+#include "common/file_copy.h"
 #include "tests/fixtures/file_modes_apply.h"
 #include "tests/fixtures/temp_folder.h"
 
@@ -6,6 +7,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -64,6 +66,37 @@ TEST(WriteFileAtomically, AWriteIsDoneOnceRenamedEvenWhereTheFolderCannotBeSynce
         EXPECT_TRUE(result) << static_cast<int>(op) << ": " << result.error.toStdString();
         EXPECT_EQ(t.read("dst/a.txt"), "new");
         EXPECT_EQ(QDir(t.file("dst")).entryList(QDir::Files | QDir::Hidden), QStringList({"a.txt"}));
+    }
+}
+
+TEST(WriteFileAtomically, TheLongestNameAFolderTakesIsWrittenAndCopiedTo) {
+    enum class Op { Write, Copy, CopyReplacing };
+    for (const Op op : {Op::Write, Op::Copy, Op::CopyReplacing}) {
+        TempFolder t;
+        t.write("src/new.txt", "new");
+        t.makeFolder("dst");
+        const long nameMax = ::pathconf(QFile::encodeName(t.file("dst")).constData(), _PC_NAME_MAX);
+        const QString name = QString(static_cast<int>(nameMax) - 4, QLatin1Char('n')) + ".txt";
+        const QString path = t.file("dst/" + name);
+        // The target there or not: a new file and a replaced one are made the same way.
+        for (const bool there : {false, true}) {
+            FileResult result;
+            switch (op) {
+            case Op::Write:
+                result = writeFileAtomically(path, "new");
+                break;
+            case Op::Copy:
+                result = copyFileAtomically(t.file("src/new.txt"), path);
+                break;
+            case Op::CopyReplacing:
+                result = copyFileReplacingName(t.file("src/new.txt"), path, SourceLinks::Refuse,
+                                               FolderLinks::Refuse);
+                break;
+            }
+            EXPECT_TRUE(result) << static_cast<int>(op) << there << ": " << result.error.toStdString();
+            EXPECT_EQ(t.read("dst/" + name), "new");
+            EXPECT_EQ(QDir(t.file("dst")).entryList(QDir::Files | QDir::Hidden), QStringList({name}));
+        }
     }
 }
 

@@ -81,6 +81,18 @@ TEST(CopyReplacingName, LinksAtTheSourceAndTheFolderAreFollowedOnlyWhenAllowed) 
     ASSERT_TRUE(copyFileReplacingName(t.file("a.wav"), t.file("music/a.wav"), SourceLinks::Follow,
                                       FolderLinks::Follow));
     EXPECT_EQ(t.read("elsewhere/a.wav"), "A");
+
+    // A folder copied from that is a link, to the owner's folder of plain files.
+    t.write("home/docs/notes.txt", "private notes");
+    ASSERT_TRUE(QFile::link(t.file("home/docs"), t.file("bak")));
+    const FileResult fromLink = copyFileReplacingName(t.file("bak/notes.txt"), t.file("table/notes.txt"),
+                                                      SourceLinks::Refuse, FolderLinks::Refuse);
+    EXPECT_FALSE(fromLink);
+    EXPECT_EQ(fromLink.error, linkProblem());
+    EXPECT_FALSE(t.exists("table/notes.txt"));
+    ASSERT_TRUE(copyFileReplacingName(t.file("bak/notes.txt"), t.file("table/notes.txt"), SourceLinks::Follow,
+                                      FolderLinks::Refuse));
+    EXPECT_EQ(t.read("table/notes.txt"), "private notes");
 }
 
 TEST(CopyReplacingName, AFileOntoItselfIsLeftAsItIs) {

@@ -4,6 +4,7 @@
 #include "dialogs/form5.h"
 #include "platform/fake_drive_types.h"
 #include "tests/dialogs/dialog_fixture.h"
+#include "tests/fixtures/interrupted_write.h"
 
 #include <QDir>
 #include <QFile>
@@ -330,25 +331,111 @@ TEST(Form5, ARestoreNamesLinkedFilesAndLinkedFoldersAndCopiesNoneOfThem) {
                   .arg(f.folder.file("music"), f.other.file("bak/table/zvfil30.txt")));
 }
 
-TEST(Form5, ABackupClearsTheLeftoversOfAnEarlierBackupCutShort) {
+TEST(Form5, ABackupClearsTheLeftoversOfAnEarlierBackupCutShortAndKeepsTheUsersFiles) {
     Form5Fixture f;
     f.fillProgramFolder();
-    const QStringList leftovers = {"bak/music/bell.wav.Ab12Cd", "bak/music/old.MP3.q9W8e7",
-                                   "bak/table/zvfil11.txt.XyZ789"};
-    const QStringList kept = {"bak/music/notes.txt.ABCDEF", "bak/table/mine.txt.ABCDEF",
-                              "bak/table/zvfil11.txt.bak"};
-    for (const QString& name : leftovers + kept) {
-        f.other.write(name, "x");
+    // The dialog promises to keep the files it does not replace: copies people named as their own, and
+    // names an older version's copies left, which cannot be told from them.
+    const QStringList kept = {"bak/music/hymn.mp3.backup",    "bak/music/march.wav.Remix2",
+                              "bak/table/zvfil21.txt.backup", "bak/zv.log.backup",
+                              "bak/music/bell.wav.Ab12Cd",    "bak/table/zvfil11.txt.XyZ789"};
+    for (const QString& name : kept) {
+        f.other.write(name, "the user's");
+    }
+    // An earlier backup killed while it copied a sound and a timetable.
+    QStringList leftovers;
+    for (const char* name : {"music/bell.wav", "table/zvfil20.txt"}) {
+        const QString target = f.other.file(QStringLiteral("bak/") + name);
+        const QStringList left = cutShortWrite(WriteKind::CopyReplacing, f.folder.file(name), target);
+        ASSERT_EQ(left.size(), 1) << name;
+        leftovers << QFileInfo(target).dir().filePath(left[0]);
     }
     f.messages.answers = {MessageAnswer::Yes};
     f.open(true);
     f.ok(f.other.file("bak"));
     EXPECT_EQ(f.texts().last(), u8("作息表备份完成！"));
-    for (const QString& name : leftovers) {
-        EXPECT_FALSE(f.other.exists(name)) << name.toStdString();
+    for (const QString& path : leftovers) {
+        EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
     }
     for (const QString& name : kept) {
-        EXPECT_TRUE(f.other.exists(name)) << name.toStdString();
+        EXPECT_EQ(f.other.read(name), "the user's") << name.toStdString();
+    }
+}
+
+TEST(Form5, NeitherABackupNorARestoreCopiesTheLeftoverOfAWriteCutShort) {
+    for (const bool backup : {true, false}) {
+        Form5Fixture f;
+        f.fillProgramFolder();
+        f.other.write("bak/music/bell.wav", "B");
+        f.other.write("bak/table/zvfil11.txt", "T11");
+        // Writes killed in the folders copied from: a sound, a timetable and a file that is neither.
+        const QString from = backup ? f.folder.path() : f.other.file("bak");
+        f.other.write("new", "new content");
+        for (const char* name : {"music/bell.wav", "table/zvfil11.txt", "music/readme.txt"}) {
+            ASSERT_EQ(cutShortWrite(WriteKind::CopyReplacing, f.other.file("new"), from + "/" + name).size(),
+                      1)
+                << name;
+        }
+        const QString to = backup ? f.other.file("bak") : f.folder.path();
+        const auto names = [&](const char* sub) {
+            return QDir(to + "/" + sub).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        };
+        const QStringList music = names("music");
+        const QStringList table = names("table");
+        f.messages.answers = {MessageAnswer::Yes};
+        f.open(backup);
+        f.ok(f.other.file("bak"));
+        EXPECT_EQ(f.texts().last(), backup ? u8("作息表备份完成！") : u8("作息表恢复完成！软件重启后生效。"));
+        // Only the plain files of the folder copied from arrived, each under its own name.
+        EXPECT_EQ(names("music"), backup ? QStringList({"bell.wav", "song.lrc", "song.mp3"}) : music);
+        EXPECT_EQ(names("table"), backup ? QStringList({"zvfil11.txt", "zvfil20.txt"}) : table);
+    }
+}
+
+TEST(Form5, ARestoreTakesNothingThroughALinkedMusicOrTableFolder) {
+    const struct Case {
+        bool musicLinked;
+        bool tableLinked;
+    } cases[] = {{true, false}, {false, true}, {true, true}};
+    for (const Case& c : cases) {
+        Form5Fixture f;
+        f.fillProgramFolder();
+        // The folders a link in a shared backup folder points to: the user's own.
+        f.other.write("home/docs/notes.txt", "private notes");
+        f.other.write("home/docs/zvfil11.txt", "private timetable");
+        f.other.write("bak/music/bell.wav", "restored bell");
+        f.other.write("bak/table/zvfil11.txt", "restored");
+        QStringList lines;
+        for (const auto& [linked, name] :
+             {std::pair{c.musicLinked, "music"}, std::pair{c.tableLinked, "table"}}) {
+            if (linked) {
+                const QString folder = f.other.file(QStringLiteral("bak/") + name);
+                QDir(folder).removeRecursively();
+                ASSERT_TRUE(QFile::link(f.other.file("home/docs"), folder));
+                lines << u8("无法复制文件夹：%1（是链接）").arg(folder);
+            }
+        }
+        const QStringList musicBefore = QDir(f.folder.file("music")).entryList(QDir::Files);
+        f.open(false);
+        f.ok(f.other.file("bak"));
+
+        ASSERT_FALSE(f.messages.shown.empty());
+        const MessageBox& last = f.messages.shown.back();
+        EXPECT_EQ(last.title, u8("错误提示"));
+        EXPECT_EQ(last.text,
+                  u8("作息表恢复未全部完成，以下文件夹或文件出错：\n") + lines.join('\n') + '\n' +
+                      (c.musicLinked && c.tableLinked ? u8("没有文件被恢复。")
+                                                      : u8("其余 1 个文件已恢复，软件重启后生效。")));
+        EXPECT_FALSE(f.folder.exists("music/notes.txt"));
+        EXPECT_FALSE(f.folder.exists("table/notes.txt"));
+        EXPECT_EQ(f.folder.read("table/zvfil11.txt"), c.tableLinked ? "\"C:\\zv\\music\"\r\n" : "restored");
+        if (c.musicLinked) {
+            EXPECT_EQ(QDir(f.folder.file("music")).entryList(QDir::Files), musicBefore);
+        } else {
+            EXPECT_EQ(f.folder.read("music/bell.wav"), "restored bell");
+        }
+        ASSERT_FALSE(f.dialog.isNull());
+        EXPECT_FALSE(f.form->isEnabled());
     }
 }
 

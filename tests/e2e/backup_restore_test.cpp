@@ -13,6 +13,7 @@
 #include "platform/process_launcher.h"
 #include "tests/e2e/private_x_main.h"
 #include "tests/e2e/sound_servers.h"
+#include "tests/fixtures/interrupted_write.h"
 #include "tests/fixtures/temp_folder.h"
 
 #include <QAbstractButton>
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,12 +43,13 @@ bool waitUntil(const std::function<bool()>& done, int ms = 20000) {
     return done();
 }
 
-// Answers every message box the way a user does: reads it and presses its OK button.
+// Answers every message box the way a user does: reads it and presses its OK button, or the button of the
+// answer given for a question.
 class MessageBoxReader : public QObject {
 public:
-    MessageBoxReader() {
+    explicit MessageBoxReader(const QString& answer = u8("确定")) {
         timer_.setInterval(50);
-        connect(&timer_, &QTimer::timeout, this, [this] {
+        connect(&timer_, &QTimer::timeout, this, [this, answer] {
             for (QWidget* w : QApplication::topLevelWidgets()) {
                 auto* box = qobject_cast<QMessageBox*>(w);
                 if (box == nullptr || !box->isVisible()) {
@@ -54,7 +57,7 @@ public:
                 }
                 seen << box->windowTitle() + u8("|") + box->text();
                 for (QAbstractButton* b : box->buttons()) {
-                    if (b->text() == u8("确定")) {
+                    if (b->text() == u8("确定") || b->text() == answer) {
                         b->click();
                     }
                 }
@@ -219,6 +222,78 @@ TEST(BackupRestore, ARestoreFromASharedFolderCopiesNoPlantedLinkAndSaysWhichAndW
                                            "无法复制文件：%1（是链接）\n"
                                            "其余 2 个文件已恢复，软件重启后生效。")
                                             .arg(planted)}));
+}
+
+TEST(BackupRestore, ABackupIntoAnEarlierOneKeepsTheUsersFilesAndClearsWhatAKilledBackupLeft) {
+    ASSERT_TRUE(xError.isEmpty()) << xError.toStdString();
+    MessageBoxReader reader(u8("是"));
+    Installation school;
+    school.folder.write("music/hymn.mp3", "ID3-hymn");
+    school.folder.write("table/zvfil21.txt", gbkBytes(u8("\"/m\"\r\n")));
+    ASSERT_TRUE(school.start());
+
+    // The user's own copies in an earlier backup, and what a backup killed while it copied left there.
+    TempFolder media;
+    const QStringList users = {"bak/music/hymn.mp3.backup", "bak/music/march.wav.Remix2",
+                               "bak/table/zvfil21.txt.backup", "bak/zv.log.backup", "bak/jyshj.txt.backup"};
+    for (const QString& name : users) {
+        media.write(name, "the user's");
+    }
+    QStringList leftovers;
+    for (const char* name : {"music/hymn.mp3", "table/zvfil21.txt"}) {
+        const QString target = media.file(QStringLiteral("bak/") + name);
+        const QStringList left = cutShortWrite(WriteKind::CopyReplacing, school.folder.file(name), target);
+        ASSERT_EQ(left.size(), 1) << name;
+        leftovers << QFileInfo(target).dir().filePath(left[0]);
+    }
+    school.runDialog(0, media.file("bak"));
+
+    EXPECT_EQ(reader.seen, QStringList({u8("操作提示|指定的备份文件夹已存在，继续将覆盖原备份，继续吗？"),
+                                        u8("操作提示|作息表备份完成！")}));
+    for (const QString& name : users) {
+        EXPECT_EQ(media.read(name), "the user's") << name.toStdString();
+    }
+    for (const QString& path : leftovers) {
+        EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
+    }
+    EXPECT_EQ(media.read("bak/music/hymn.mp3"), "ID3-hymn");
+}
+
+TEST(BackupRestore, ARestoreTakesNothingThroughALinkedFolderAndSaysWhichAndWhy) {
+    ASSERT_TRUE(xError.isEmpty()) << xError.toStdString();
+    MessageBoxReader reader;
+    Installation school;
+    ASSERT_TRUE(school.start());
+
+    // A backup folder where others can write, its music folder a link to the user's own documents.
+    TempFolder shared;
+    shared.write("home/docs/notes.txt", "private notes");
+    shared.write("bak/table/zvfil11.txt",
+                 gbkBytes(u8("\"/m\"\r\n\"上课\",\"8:00\",\"bell.wav\",\"5\",\"80\",\"/m/\"\r\n")));
+    const QString linked = shared.file("bak/music");
+    ASSERT_TRUE(QFile::link(shared.file("home/docs"), linked));
+
+    QTest::mouseClick(school.form->ui.Label14[1], Qt::LeftButton);
+    QPointer<Form5> dialog = school.handlers->windowExtras.form5;
+    ASSERT_FALSE(dialog.isNull());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.data()));
+    type(dialog->Text1, shared.file("bak"));
+    QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+    // A dialog that closed itself claimed a complete restore.
+    ASSERT_TRUE(waitUntil([&] {
+        return !reader.seen.isEmpty() && QApplication::activeModalWidget() == nullptr &&
+               (dialog.isNull() || dialog->Command2->isEnabled());
+    }));
+    ASSERT_FALSE(dialog.isNull()) << reader.seen.join(" | ").toStdString();
+    QTest::mouseClick(dialog->Command2, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return dialog.isNull(); }));
+
+    EXPECT_FALSE(school.folder.exists("music/notes.txt"));
+    EXPECT_EQ(school.folder.read("table/zvfil11.txt"), shared.read("bak/table/zvfil11.txt"));
+    EXPECT_EQ(reader.seen, QStringList({u8("错误提示|作息表恢复未全部完成，以下文件夹或文件出错：\n"
+                                           "无法复制文件夹：%1（是链接）\n"
+                                           "其余 1 个文件已恢复，软件重启后生效。")
+                                            .arg(linked)}));
 }
 
 } // namespace

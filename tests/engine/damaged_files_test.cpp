@@ -5,8 +5,11 @@
 #include "engine/palette.h"
 #include "engine/startup_reports.h"
 #include "tests/engine/scheduler_fixture.h"
+#include "tests/fixtures/interrupted_write.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
@@ -250,28 +253,45 @@ TEST(TodayUnreadable, MendingTheFileIsFollowedAtTheNextLoad) {
     EXPECT_EQ(f.player.URL(), f.music("bell.wav"));
 }
 
-TEST(InterruptedWrites, TheStartRemovesTheLeftoversBesideEveryDataFile) {
+TEST(InterruptedWrites, TheStartRemovesTheLeftoverOfEveryWriteAndKeepsTheUsersCopies) {
     F f;
-    f.folder.write("zv.log.Ab12Cd", "half");
-    f.folder.write("table/zvfil20.txt.q9W8e7", "half");
-    f.folder.write("config/zvmm.dat.ZZ00zz", "half");
-    f.folder.write("table/own.txt.ABCDEF", "the user's");
-    // Sounds and lyrics copied into the music folder go through temporary files too.
-    f.folder.write("music/bell.wav.Zx81Qa", "half");
-    f.folder.write("music/Song.MP3.a1B2c3", "half");
-    f.folder.write("music/song.lrc.000000", "half");
-    f.folder.write("music/notes.txt.ABCDEF", "the user's");
-    f.folder.write("music/bell.wav.bak", "the user's");
-    f.loadAt(QTime(7, 0));
-    EXPECT_FALSE(f.folder.exists("zv.log.Ab12Cd"));
-    EXPECT_FALSE(f.folder.exists("table/zvfil20.txt.q9W8e7"));
-    EXPECT_FALSE(f.folder.exists("config/zvmm.dat.ZZ00zz"));
-    EXPECT_TRUE(f.folder.exists("table/own.txt.ABCDEF"));
-    for (const char* gone : {"music/bell.wav.Zx81Qa", "music/Song.MP3.a1B2c3", "music/song.lrc.000000"}) {
-        EXPECT_FALSE(f.folder.exists(gone)) << gone;
+    // Copies people make of their own, and names an older version's writes left, which cannot be told from
+    // them: none is the program's to delete.
+    const QStringList users = {
+        "zv.log.backup",         "jyshj.txt.backup",         "table/zvfil21.txt.backup",
+        "music/hymn.mp3.backup", "music/march.wav.Remix2",   "music/readme.txt.Remix2",
+        "zv.log.Ab12Cd",         "table/zvfil20.txt.q9W8e7", "config/zvmm.dat.ZZ00zz"};
+    for (const QString& name : users) {
+        f.folder.write(name, "the user's");
     }
-    EXPECT_TRUE(f.folder.exists("music/notes.txt.ABCDEF"));
-    EXPECT_TRUE(f.folder.exists("music/bell.wav.bak"));
+    f.folder.write("source/new", "new content");
+    // A write of each kind killed halfway in each folder the program writes into: the program folder, the
+    // timetables, the music and the password file's folder.
+    const struct {
+        WriteKind kind;
+        const char* target;
+    } writes[] = {{WriteKind::Write, "zv.log"},
+                  {WriteKind::Write, "jyshj.txt"},
+                  {WriteKind::Copy, "table/zvfil21.txt"},
+                  {WriteKind::WritePrivate, "config/zvmm.dat"},
+                  {WriteKind::CopyReplacing, "music/hymn.mp3"},
+                  {WriteKind::CopyReplacing, "music/readme.txt"}};
+    QStringList leftovers;
+    for (const auto& w : writes) {
+        const QString target = f.folder.file(w.target);
+        const QStringList left = w.kind == WriteKind::Copy || w.kind == WriteKind::CopyReplacing
+                                     ? cutShortWrite(w.kind, f.folder.file("source/new"), target)
+                                     : cutShortWrite(w.kind, target, "new content");
+        ASSERT_EQ(left.size(), 1) << w.target;
+        leftovers << QFileInfo(target).dir().filePath(left[0]);
+    }
+    f.loadAt(QTime(7, 0));
+    for (const QString& path : leftovers) {
+        EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
+    }
+    for (const QString& name : users) {
+        EXPECT_EQ(f.folder.read(name), "the user's") << name.toStdString();
+    }
 }
 
 } // namespace

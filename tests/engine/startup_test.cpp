@@ -2,6 +2,7 @@
 #include "platform/close_request.h"
 #include "platform/single_instance.h"
 #include "tests/fixtures/form_fixture.h"
+#include "tests/fixtures/interrupted_write.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -92,10 +93,17 @@ TEST(Main, OnlyTheRunningCopyClearsTheLeftoversOfTheAutostartEntry) {
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     const QString autostart = config.filePath("autostart");
     ASSERT_TRUE(QDir().mkpath(autostart));
-    for (const char* name : {"belvora.desktop", "belvora.desktop.Ab12Cd", "other.desktop.Ab12Cd"}) {
+    // The entry, a copy the user made of it, another program's file, and the leftover of a write of the
+    // entry that a kill cut short.
+    const QStringList kept = {"belvora.desktop", "belvora.desktop.Ab12Cd", "other.desktop.Ab12Cd"};
+    for (const QString& name : kept) {
         QFile file(autostart + "/" + name);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
+    const QStringList left =
+        cutShortWrite(WriteKind::Write, autostart + "/belvora.desktop", "[Desktop Entry]");
+    ASSERT_EQ(left.size(), 1);
+    const QString leftover = autostart + "/" + left[0];
     QTemporaryDir dir;
     const QString lockPath = dir.filePath("zv.lock");
     {
@@ -105,7 +113,7 @@ TEST(Main, OnlyTheRunningCopyClearsTheLeftoversOfTheAutostartEntry) {
         SingleInstance second(lockPath);
         FakeMessages messages;
         EXPECT_FALSE(Main(second, messages, [] { return std::unique_ptr<Form1>(); }));
-        EXPECT_TRUE(QFile::exists(autostart + "/belvora.desktop.Ab12Cd"));
+        EXPECT_TRUE(QFile::exists(leftover));
     }
     FormFixture f;
     SingleInstance instance(lockPath);
@@ -114,8 +122,7 @@ TEST(Main, OnlyTheRunningCopyClearsTheLeftoversOfTheAutostartEntry) {
         return std::move(f.form);
     });
     ASSERT_TRUE(form);
-    EXPECT_EQ(QDir(autostart).entryList(QDir::Files | QDir::Hidden),
-              QStringList({"belvora.desktop", "other.desktop.Ab12Cd"}));
+    EXPECT_EQ(QDir(autostart).entryList(QDir::Files | QDir::Hidden), kept);
 }
 
 TEST(Main, MissingSettingsEndsAfterTheMessage) {

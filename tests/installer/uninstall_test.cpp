@@ -2,6 +2,7 @@
 #include "installer/uninstall.h"
 #include "platform/desktop_entry.h"
 #include "platform/fake_messages.h"
+#include "tests/fixtures/interrupted_write.h"
 #include "tests/fixtures/temp_folder.h"
 
 #include <QDir>
@@ -56,9 +57,12 @@ TEST(Uninstaller, AsksThenRemovesTheLinksAndTheInstallation) {
 TEST(Uninstaller, KeepsTheUsersOwnFilesAndTheFolderHoldingThem) {
     Installed in;
     in.t.write("Belvora/report.doc", "the user's");
+    // A copy the user made of the settings, named as an older version named its temporary files.
+    in.t.write("Belvora/zv.log.AbC123", "the user's");
     in.t.write("apps/Belvora/other.desktop", "another program's");
     EXPECT_TRUE(removeInstallation(in.program, in.folders).isEmpty());
-    EXPECT_EQ(QDir(in.program).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"report.doc"});
+    EXPECT_EQ(QDir(in.program).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList({"report.doc", "zv.log.AbC123"}));
     EXPECT_TRUE(in.t.exists("apps/Belvora/other.desktop"));
 }
 
@@ -80,11 +84,25 @@ TEST(Uninstaller, LinksAreRemovedAsLinksAndWhatTheyPointToStays) {
     for (const auto& l : links) {
         ASSERT_TRUE(QFile::link(in.t.file(l.target), in.t.file(l.link)));
     }
-    // Leftovers of interrupted writes go with the files they belonged to.
-    in.t.write("Belvora/zv.log.AbC123", "half");
-    in.t.write("Belvora/table/zvfil10.txt.XyZ789", "half");
+    // Leftovers of writes that a kill cut short go with the files they belonged to, and the group of links
+    // still goes.
+    in.t.write("new", "new content");
+    for (const auto& [kind, target] :
+         {std::pair{WriteKind::Write, "Belvora/zv.log"},
+          std::pair{WriteKind::Copy, "Belvora/table/zvfil10.txt"}, std::pair{WriteKind::Copy, "Belvora/zv"},
+          std::pair{WriteKind::Write, "apps/Belvora/Belvora.desktop"},
+          std::pair{WriteKind::Write, "Desktop/Belvora.desktop"},
+          std::pair{WriteKind::Write, "autostart/belvora.desktop"}}) {
+        const QStringList left = kind == WriteKind::Copy
+                                     ? cutShortWrite(kind, in.t.file("new"), in.t.file(target))
+                                     : cutShortWrite(kind, in.t.file(target), "new content");
+        ASSERT_EQ(left.size(), 1) << target;
+    }
     EXPECT_TRUE(removeInstallation(in.program, in.folders).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(in.program));
+    EXPECT_FALSE(in.t.exists("apps/Belvora"));
+    EXPECT_EQ(QDir(in.t.file("Desktop")).entryList(QDir::Files | QDir::Hidden), QStringList({"notes.txt"}));
+    EXPECT_TRUE(QDir(in.t.file("autostart")).entryList(QDir::Files | QDir::Hidden).isEmpty());
     for (const char* kept : {"teacher/music/song.mp3", "teacher/music/sub/more.mp3",
                              "teacher/table/zvfil20.txt", "teacher/one.wav", "teacher/albums/a.mp3"}) {
         EXPECT_EQ(in.t.read(kept), "the teacher's") << kept;
