@@ -205,6 +205,67 @@ struct StartLog {
     }
 };
 
+// A loop has no last entry: a bell that falls due while it plays ends it with the song that plays, and
+// rings then as any held bell does. A song that outlasts the bell's 600 s still ends the loop: the bell
+// is given up, the status line stops promising it once its time is past, and the rest of the day's
+// bells are not held. The bell after rings on its second either way.
+TEST(ManualPlaylist, ABellEndsALoopWithTheSongThatPlays) {
+    const QString notice = u8(kHeldBellText);
+    struct Case {
+        const char* name;
+        QTime bell;         // row 2, due while the loop of a.wav and b.wav plays from 8:05:00
+        double songSeconds; // the length of each of the two songs
+        QStringList starts; // what the loop and the bell started, and when
+    } cases[] = {
+        {"in the second song of the second round",
+         QTime(8, 5, 10),
+         3,
+         {"a.wav@08:05:00.000", "b.wav@08:05:03.000", "a.wav@08:05:06.000", "b.wav@08:05:09.000",
+          "held.wav@08:05:12.000"}},
+        {"in the first song of the second round",
+         QTime(8, 5, 7),
+         3,
+         {"a.wav@08:05:00.000", "b.wav@08:05:03.000", "a.wav@08:05:06.000", "held.wav@08:05:09.000"}},
+        {"in a song longer than the late window", QTime(8, 5, 50), 700, {"a.wav@08:05:00.000"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        F f;
+        f.addSound("bell.wav", 5);
+        f.addSound("held.wav", 2);
+        f.addSound("next.wav", 2);
+        f.writeToday({F::row("1", "8:00", "bell.wav", "5"),
+                      F::row("2", qPrintable(c.bell.toString("H:mm:ss")), "held.wav", "2"),
+                      F::row("3", "8:20", "next.wav", "2")});
+        f.loadAt(QTime(8, 5));
+        Form1& w = f.w();
+        StartLog log(f);
+        startPlaylist(f, {"a.wav", "b.wav"}, true, c.songSeconds);
+        log.take();
+        bool promised = false;
+        bool promisedTooLate = false;
+        while (w.playback.manualPlay && f.clock.now().time() < QTime(8, 19)) {
+            f.step();
+            log.take();
+            if (w.ui.Label5->text() == notice) {
+                promised = true;
+                promisedTooLate = promisedTooLate || c.bell.secsTo(f.clock.now().time()) >= 600;
+            }
+        }
+        EXPECT_FALSE(w.playback.manualPlay) << "the loop went on";
+        EXPECT_EQ(log.text(), c.starts.join(QLatin1Char(' ')).toStdString());
+        EXPECT_TRUE(promised);
+        EXPECT_FALSE(promisedTooLate);
+        EXPECT_TRUE(w.ui.Command4[0]->isEnabled());
+
+        f.runUntil(QTime(8, 19, 59, 900));
+        log.take();
+        f.step();
+        log.take();
+        EXPECT_EQ(log.starts.last().toStdString(), "next.wav@08:20:00.000");
+    }
+}
+
 // The status check runs every fifth tick; where in the second it falls moves whenever a tick runs long
 // (a sound that was slow to start). Rows must not wait for it.
 void stepWithHeartbeatAt(F& f, int msOfHalfSecond) {
