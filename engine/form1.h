@@ -247,7 +247,8 @@ private:
     int heldRow() const;
     // While the music plays on, the status line says that a held bell waits for its end.
     void showHeldBellNotice(bool held);
-    // Points the schedule at the held row and starts it.
+    // Starts the held row; the schedule then waits for the row after it when that row's own time is
+    // still to come, else it follows the held row as the row that plays.
     void ringHeldRow(int row);
     // The volume that the volume bar's knob shows.
     int volumeBarLevel() const;

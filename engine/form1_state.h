@@ -105,6 +105,9 @@ struct PlaybackState {
     bool playlistStopped = false;
     // An entry of the present round through the list has played; a loop starts again only then.
     bool roundPlayed = false;
+    // A bell fell due while the loop played: the loop ends with the song that plays, even when that
+    // song outlasts the bell's catch-up window, so that the bells after it ring on their seconds.
+    bool loopYields = false;
     QString lyricFile;
     bool lyricsLoaded = false;
     // Set while the pause button has paused the player; the lyrics caption then keeps its line.

@@ -7,6 +7,7 @@
 #include "common/weekday.h"
 #include "engine/form1.h"
 #include "engine/palette.h"
+#include "engine/scheduler_rules.h"
 #include "platform/media_player.h"
 
 #include <QFileInfo>
@@ -90,10 +91,11 @@ QString unreadableTodayFile(const TableState& tables, int set) {
 
 void Form1::describeNextRow(const TimetableRow& row) {
     schedule.nextFile = row[kColFolder] + row[kColFile];
-    // With no row to play there is no missing sound to warn about.
-    if (tables.runRowCount > 0 && !QFileInfo(schedule.nextFile).isFile()) {
+    // With no row to play, or a row that shuts the computer down, there is no sound to warn about.
+    const bool sounds = tables.runRowCount > 0 && !isShutdownItem(row[kColName]);
+    if (sounds && !QFileInfo(schedule.nextFile).isFile()) {
         setStatusLine(QString::fromUtf8(kMissingSoundText), 15);
-    } else if (tables.runRowCount > 0 && !services_.player.canPlay(schedule.nextFile)) {
+    } else if (sounds && !services_.player.canPlay(schedule.nextFile)) {
         setStatusLine(QString::fromUtf8(kUnplayableSoundText), 15);
     } else {
         setStatusLine(status.statusText, tables.todayUnreadable ? 15 : 9);

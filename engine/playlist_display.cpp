@@ -70,6 +70,11 @@ void Form1::PlaylistStep() {
         endPlaylist();
         return;
     }
+    // A loop never comes to an end of its own: a bell that falls due while it plays ends it with the
+    // song that plays, as the last entry of a list without the loop would.
+    if (held && p.loopPlay) {
+        p.loopYields = true;
+    }
     if (state != kPlayStopped) {
         showHeldBellNotice(held);
         return;
@@ -79,7 +84,9 @@ void Form1::PlaylistStep() {
     if (!services_.player.mediumFailed()) {
         p.roundPlayed = true;
     }
-    if (p.playlistPos < p.playlistCount) {
+    if (p.loopPlay && p.loopYields) {
+        endPlaylist();
+    } else if (p.playlistPos < p.playlistCount) {
         ++p.playlistPos;
         startPlaylistEntry();
     } else if (p.playlistPos == p.playlistCount && p.loopPlay && !p.playlistStopped && p.roundPlayed) {
@@ -113,6 +120,7 @@ void Form1::endPlaylist() {
     ui.Command4[2]->setEnabled(false);
     ui.Command4[1]->setText(QString::fromUtf8("暂停"));
     playback.manualPlay = false;
+    playback.loopYields = false;
     playback.paused = false;
     playback.lyricsLoaded = false;
     setWindowTitle(module.mainCaption);

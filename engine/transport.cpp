@@ -6,6 +6,7 @@
 #include "engine/form1.h"
 #include "engine/music_copy.h"
 #include "engine/palette.h"
+#include "engine/scheduler_rules.h"
 #include "platform/file_list_box.h"
 #include "platform/media_player.h"
 #include "platform/messages.h"
@@ -146,7 +147,10 @@ void Form1::InsertSelectedFile() {
 void Form1::refreshNextSoundWarning() {
     // Only a change of the warning rewrites the line; any other text the line shows stays.
     const bool warned = textColour(ui.Label5) == paletteColour(kMissingSoundColour);
-    const bool present = tables.runRowCount == 0 || QFileInfo(schedule.nextFile).isFile();
+    // A row that shuts the computer down needs no sound.
+    const bool present = tables.runRowCount == 0 ||
+                         isShutdownItem(tables.runTable.at(schedule.nextRow, kColName)) ||
+                         QFileInfo(schedule.nextFile).isFile();
     if (warned == !present) {
         return;
     }

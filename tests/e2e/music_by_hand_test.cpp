@@ -1,6 +1,8 @@
 // The real zv plays music by hand: two files picked in its list with the mouse play one after the other,
 // and the lyrics of the first stand in the window title as the window system shows it.
+#include "common/gbk.h"
 #include "common/utf8_text.h"
+#include "common/weekday.h"
 #include "engine/form1.h"
 #include "platform/fake_clock.h"
 #include "platform/fake_media_player.h"
@@ -11,7 +13,10 @@
 #include "tests/e2e/sound_servers.h"
 #include "tests/e2e/x_windows.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QLabel>
+#include <QMap>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QThread>
@@ -151,6 +156,151 @@ TEST(MusicByHand, TwoFilesPickedWithTheMousePlayInOrderWithTheFirstOnesLyricsInT
         return t.startsWith(lyricTitle);
     })) << titles.join(" | ").toStdString();
     EXPECT_TRUE(titleAfter.startsWith(mainCaption)) << titleAfter.toStdString();
+}
+
+// Where a user would click for the loop: the music list's entries by name, the loop label and the play
+// button, as the window lays them out for this program folder.
+struct LoopClickPoints {
+    QMap<QString, QPoint> entries;
+    QPoint loop;
+    QPoint play;
+};
+
+LoopClickPoints loopClickPointsFor(const QString& programFolder) {
+    SharedSettings module;
+    FakeMessages messages;
+    FakeClock clock(QDateTime::currentDateTime());
+    FakeMediaPlayer player;
+    FakeProcessLauncher launcher;
+    Form1 layout(module, Form1Services{messages, clock, player, launcher, programFolder, [] {}});
+    EXPECT_TRUE(layout.Form_Load());
+    LoopClickPoints points;
+    FileListBox* list = layout.ui.File1;
+    for (int i = 0; i < list->count(); ++i) {
+        points.entries[list->item(i)->text()] =
+            list->viewport()->mapTo(&layout, list->visualItemRect(list->item(i)).center());
+    }
+    QLabel* loop = layout.ui.Label13;
+    points.loop = loop->mapTo(&layout, loop->rect().center());
+    points.play = layout.ui.Command4[0]->geometry().center();
+    return points;
+}
+
+// With 循环播放 on, two songs go round until a bell falls due in the second round: the song that plays
+// then is played to its end, the loop stops there, the bell rings at once, and the bell after it rings on
+// its own second. The songs sound on one side each and softly (the volume bar stands at half), the bells
+// on both sides at full volume, so the recording tells them apart.
+TEST(MusicByHand, ALoopEndsWithTheSongThatPlaysWhenABellFallsDueAndTheBellRingsThen) {
+    if (!soundToolsAvailable() || QStandardPaths::findExecutable("xdotool").isEmpty()) {
+        GTEST_SKIP() << "Xvfb, pulseaudio, parec or xdotool is not installed";
+    }
+    // The bells must fall on today.
+    if (QTime::currentTime() > QTime(23, 58, 30)) {
+        GTEST_SKIP() << "too close to midnight";
+    }
+    constexpr double kSong = 4.0;
+    PrivateXServer x;
+    NullSinkSoundServer sound;
+    ASSERT_TRUE(x.start()) << x.error().toStdString();
+    ASSERT_TRUE(sound.start()) << sound.error().toStdString();
+
+    ProgramFolder folder;
+    ASSERT_TRUE(writeToneFile(folder.file("music/first.wav"), kSong, ToneSides::LeftOnly));
+    ASSERT_TRUE(writeToneFile(folder.file("music/second.wav"), kSong, ToneSides::RightOnly));
+    ASSERT_TRUE(writeToneFile(folder.file("music/bell.wav"), 1.5, ToneSides::Both));
+    // The held bell falls due 14 s after the play button is pressed: in the second round of the loop
+    // unless the first song takes more than 5 s to start; the bell after it 8 s later.
+    const QDateTime due = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch() + 22);
+    const QDateTime dueAfter = due.addSecs(8);
+    {
+        const QString row = QStringLiteral("\"%1\",\"%2\",\"bell.wav\",\"0\",\"100\",\"%3\"\r\n");
+        QString text = QStringLiteral("\"%1\"\r\n").arg(folder.file("music"));
+        text += row.arg(u8("早读"), "0:00:01", folder.file("music/"));
+        text += row.arg(u8("上课"), due.time().toString("H:mm:ss"), folder.file("music/"));
+        text += row.arg(u8("下课"), dueAfter.time().toString("H:mm:ss"), folder.file("music/"));
+        QFile table(folder.file(QStringLiteral("table/zvfil%1%2.txt").arg(weekdayNumber(due.date())).arg(0)));
+        ASSERT_TRUE(table.open(QIODevice::WriteOnly));
+        table.write(gbk::encode(text));
+    }
+    const LoopClickPoints points = loopClickPointsFor(folder.path());
+    ASSERT_TRUE(points.entries.contains("first.wav") && points.entries.contains("second.wav"));
+
+    QProcessEnvironment env = folder.desktopEnvironment(x.display());
+    sound.addClientEnvironment(env);
+    QProcess zv;
+    folder.start(zv, env);
+    QString window;
+    for (int i = 0; i < 100 && window.isEmpty(); ++i) {
+        QThread::msleep(100);
+        window =
+            xdotool(x.display(), {"search", "--onlyvisible", "--name", u8("作息时间")}).section('\n', 0, 0);
+    }
+    ASSERT_FALSE(window.isEmpty()) << "no window; zv said: " << zv.readAllStandardError().toStdString();
+    QPoint origin;
+    for (const QString& line : xdotool(x.display(), {"getwindowgeometry", "--shell", window}).split('\n')) {
+        if (line.startsWith("X=")) {
+            origin.setX(line.mid(2).toInt());
+        } else if (line.startsWith("Y=")) {
+            origin.setY(line.mid(2).toInt());
+        }
+    }
+    auto at = [&](const QPoint& p) {
+        const QPoint s = origin + p;
+        return QStringList{"mousemove", "--sync", QString::number(s.x()), QString::number(s.y())};
+    };
+
+    SinkRecorder recorder(sound);
+    ASSERT_TRUE(recorder.start());
+    xdotool(x.display(), at(points.loop) + QStringList{"click", "1"});
+    xdotool(x.display(), at(points.entries["first.wav"]) + QStringList{"click", "1"});
+    xdotool(x.display(),
+            at(points.entries["second.wav"]) + QStringList{"keydown", "ctrl", "click", "1", "keyup", "ctrl"});
+    const double bell = static_cast<double>(due.toSecsSinceEpoch());
+    const double bellAfter = static_cast<double>(dueAfter.toSecsSinceEpoch());
+    ASSERT_LT(wallSeconds(), bell - 14) << "zv came up too slowly for the timetable written";
+    recorder.recordUntil(bell - 14);
+    const double pressed = wallSeconds();
+    xdotool(x.display(), at(points.play) + QStringList{"click", "1"});
+    recorder.recordUntil(bellAfter + 2.5);
+    recorder.stop();
+    EXPECT_EQ(zv.state(), QProcess::Running) << zv.readAllStandardError().toStdString();
+    zv.kill();
+    zv.waitForFinished(3000);
+
+    // The loop's songs, by the side they sound on: first (left), second (right), first, second...
+    const double onset = recorder.firstAbove(pressed - 0.5, 0.02);
+    ASSERT_GT(onset, 0) << "nothing was heard; zv said: " << zv.readAllStandardError().toStdString();
+    ASSERT_LT(onset, pressed + 5) << "the first song came too late for the bell to fall in the second round";
+    std::vector<double> songs{onset};
+    for (int side = 1; songs.size() < 4; side = 1 - side) {
+        const double next = recorder.firstAbove(songs.back() + 0.2, 0.02, side);
+        if (next < 0 || next > bell) {
+            break;
+        }
+        songs.push_back(next);
+    }
+    ASSERT_GE(songs.size(), 3u) << "the loop did not go round to its second round before the bell";
+    const double songAtBell = songs.back();
+    // Only the bells reach 0.35 of full scale; the songs peak at a quarter.
+    const double rang = recorder.firstAbove(bell - 1.0, 0.35);
+    ASSERT_GT(rang, 0) << "the held bell was not heard";
+    std::cout << "[ measured ] the loop's song that played at the bell began "
+              << std::lround((songAtBell - onset) * 1000) << " ms into the loop; the bell rang "
+              << std::lround((rang - bell) * 1000) << " ms after its second, "
+              << std::lround((rang - songAtBell - kSong) * 1000) << " ms after that song's end\n";
+    // The song that played at the bell's second was played whole, and the bell rang right after it.
+    EXPECT_GT(rang, songAtBell + kSong - 0.1);
+    EXPECT_LT(rang, songAtBell + kSong + 0.7);
+    EXPECT_GT(recorder.rms(songAtBell + 0.3, songAtBell + kSong - 0.3), 0.06) << "the song was cut";
+    // Nothing of the loop after it: silence from the end of the bell to the bell after it.
+    EXPECT_LT(recorder.rms(rang + 1.7, bellAfter - 0.2), 0.002) << "the loop went on after the bell";
+    // The bell after rings on its second.
+    const double next = recorder.firstAbove(bellAfter - 0.5, 0.35);
+    ASSERT_GT(next, 0) << "the bell after the held one was not heard";
+    std::cout << "[ measured ] the bell after: onset " << std::lround((next - bellAfter) * 1000)
+              << " ms after its second\n";
+    EXPECT_GT(next, bellAfter + SinkRecorder::kEarliestOnset);
+    EXPECT_LT(next, bellAfter + 0.5);
 }
 
 // A double click on a sound whose name a timetable file cannot hold brings up the error box at once,

@@ -102,19 +102,20 @@ TEST(ManualPlaylist, ABellThatCameDueMeanwhileRingsAtItsEnd) {
         int heldRow;          // the row that falls due during the music
         double entrySeconds;  // three entries of this length from 8:05:00
         bool rings;
-        int nextRowAfter; // the row the scheduler points at after the end
+        int nextRowAfter; // the row the scheduler waits for after the end, while a held bell sounds
     } cases[] = {
-        {"grid shows today", true, "8:05:03", 2, 3, true, 2},
-        {"grid shows another day", false, "8:05:03", 2, 3, true, 2},
-        {"row 1 held", true, "", 1, 3, true, 1},
-        {"under 600 s ago at the end", true, "8:05:03", 2, 195, true, 2},
+        {"grid shows today", true, "8:05:03", 2, 3, true, 3},
+        {"grid shows another day", false, "8:05:03", 2, 3, true, 3},
+        {"row 1 held", true, "", 1, 3, true, 2},
+        {"under 600 s ago at the end", true, "8:05:03", 2, 195, true, 3},
         {"over 600 s ago at the end", false, "8:05:03", 2, 205, false, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         F f;
         f.addSound("bell.wav", 5);
-        f.addSound("held.wav", 5);
+        // Longer than the row's five seconds: the row's duration, not the file, ends the held bell.
+        f.addSound("held.wav", 30);
         if (c.heldRow == 1) {
             f.writeToday({F::row("1", "8:05:03", "held.wav", "5"), F::row("2", "8:30", "bell.wav", "5")});
         } else {
@@ -133,8 +134,15 @@ TEST(ManualPlaylist, ABellThatCameDueMeanwhileRingsAtItsEnd) {
         const bool rang = f.player.calls.indexOf("setURL " + f.music("held.wav"), closeAt) > closeAt;
         EXPECT_EQ(rang, c.rings);
         EXPECT_EQ(w.schedule.nextRow, c.nextRowAfter);
-        EXPECT_EQ(w.schedule.awaitingNext, !c.rings);
+        EXPECT_TRUE(w.schedule.awaitingNext);
         EXPECT_EQ(w.ui.Label5->text(), w.status.statusText);
+        if (c.rings) {
+            // The held bell keeps its own duration, though the schedule waits for the next row.
+            f.runFor(4.5);
+            EXPECT_EQ(f.player.playState(), kPlayPlaying);
+            f.runFor(1);
+            EXPECT_NE(f.player.playState(), kPlayPlaying);
+        }
     }
 }
 
@@ -174,6 +182,151 @@ TEST(ManualPlaylist, ABellWaitsForPlayingMusicAndEndsPausedMusic) {
             f.runUntil(QTime(8, 15, 3), 500);
             EXPECT_EQ(w.ui.Label5->text(), w.status.statusText);
             EXPECT_TRUE(w.playback.manualPlay);
+        }
+    }
+}
+
+// Starts of whole files (not replays) from now on, each with the clock of the tick that made it.
+struct StartLog {
+    explicit StartLog(F& fixture) : f(fixture), seen(static_cast<int>(fixture.player.calls.size())) {}
+    F& f;
+    int seen;
+    QStringList starts;
+    // Joined, so that a failure reads as text.
+    std::string text() const { return starts.join(QLatin1Char(' ')).toStdString(); }
+    void take() {
+        const QStringList& calls = f.player.calls;
+        for (; seen < calls.size(); ++seen) {
+            if (calls[seen].startsWith(QStringLiteral("setURL "))) {
+                starts << calls[seen].section(QLatin1Char('/'), -1) + "@" +
+                              f.clock.now().time().toString("HH:mm:ss.zzz");
+            }
+        }
+    }
+};
+
+// A loop has no last entry: a bell that falls due while it plays ends it with the song that plays, and
+// rings then as any held bell does. A song that outlasts the bell's 600 s still ends the loop: the bell
+// is given up, the status line stops promising it once its time is past, and the rest of the day's
+// bells are not held. The bell after rings on its second either way.
+TEST(ManualPlaylist, ABellEndsALoopWithTheSongThatPlays) {
+    const QString notice = u8(kHeldBellText);
+    struct Case {
+        const char* name;
+        QTime bell;         // row 2, due while the loop of a.wav and b.wav plays from 8:05:00
+        double songSeconds; // the length of each of the two songs
+        QStringList starts; // what the loop and the bell started, and when
+    } cases[] = {
+        {"in the second song of the second round",
+         QTime(8, 5, 10),
+         3,
+         {"a.wav@08:05:00.000", "b.wav@08:05:03.000", "a.wav@08:05:06.000", "b.wav@08:05:09.000",
+          "held.wav@08:05:12.000"}},
+        {"in the first song of the second round",
+         QTime(8, 5, 7),
+         3,
+         {"a.wav@08:05:00.000", "b.wav@08:05:03.000", "a.wav@08:05:06.000", "held.wav@08:05:09.000"}},
+        {"in a song longer than the late window", QTime(8, 5, 50), 700, {"a.wav@08:05:00.000"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        F f;
+        f.addSound("bell.wav", 5);
+        f.addSound("held.wav", 2);
+        f.addSound("next.wav", 2);
+        f.writeToday({F::row("1", "8:00", "bell.wav", "5"),
+                      F::row("2", qPrintable(c.bell.toString("H:mm:ss")), "held.wav", "2"),
+                      F::row("3", "8:20", "next.wav", "2")});
+        f.loadAt(QTime(8, 5));
+        Form1& w = f.w();
+        StartLog log(f);
+        startPlaylist(f, {"a.wav", "b.wav"}, true, c.songSeconds);
+        log.take();
+        bool promised = false;
+        bool promisedTooLate = false;
+        while (w.playback.manualPlay && f.clock.now().time() < QTime(8, 19)) {
+            f.step();
+            log.take();
+            if (w.ui.Label5->text() == notice) {
+                promised = true;
+                promisedTooLate = promisedTooLate || c.bell.secsTo(f.clock.now().time()) >= 600;
+            }
+        }
+        EXPECT_FALSE(w.playback.manualPlay) << "the loop went on";
+        EXPECT_EQ(log.text(), c.starts.join(QLatin1Char(' ')).toStdString());
+        EXPECT_TRUE(promised);
+        EXPECT_FALSE(promisedTooLate);
+        EXPECT_TRUE(w.ui.Command4[0]->isEnabled());
+
+        f.runUntil(QTime(8, 19, 59, 900));
+        log.take();
+        f.step();
+        log.take();
+        EXPECT_EQ(log.starts.last().toStdString(), "next.wav@08:20:00.000");
+    }
+}
+
+// The status check runs every fifth tick; where in the second it falls moves whenever a tick runs long
+// (a sound that was slow to start). Rows must not wait for it.
+void stepWithHeartbeatAt(F& f, int msOfHalfSecond) {
+    f.step();
+    if (f.clock.now().time().msec() % 500 == msOfHalfSecond) {
+        f.w().Timer2_Timer();
+    }
+}
+
+// The rows after a held bell ring on their seconds: one due while the held bell still sounds cuts it
+// on its second, whenever the status check comes; one after it, and the rows that follow the held bell
+// without a time of their own, in turn. The status line names the weekday the grid shows throughout.
+TEST(ManualPlaylist, TheRowsAfterAHeldBellRingOnTheirSeconds) {
+    struct Case {
+        const char* name;
+        const char* heldDuration; // row 2 at 8:05:03, held by a song that plays from 8:05:00 to 8:05:08
+        const char* row3Time;
+        QStringList starts;
+    } cases[] = {
+        {"a row due while the held bell sounds",
+         "10",
+         "8:05:12",
+         {"held.wav@08:05:08.100", "three.wav@08:05:12.000", "four.wav@08:05:30.000"}},
+        {"a row due after the held bell",
+         "2",
+         "8:05:12",
+         {"held.wav@08:05:08.100", "three.wav@08:05:12.000", "four.wav@08:05:30.000"}},
+        {"a row without a time follows the held bell",
+         "2",
+         "",
+         {"held.wav@08:05:08.100", "three.wav@08:05:10.200", "four.wav@08:05:30.000"}},
+    };
+    for (const int heartbeat : {0, 300}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", status check at ." + std::to_string(heartbeat));
+            F f;
+            f.addSound("bell.wav", 5);
+            f.addSound("held.wav", 30);
+            f.addSound("three.wav", 2);
+            f.addSound("four.wav", 2);
+            f.writeToday(
+                {F::row("1", "8:00", "bell.wav", "5"), F::row("2", "8:05:03", "held.wav", c.heldDuration),
+                 F::row("3", c.row3Time, "three.wav", "2"), F::row("4", "8:05:30", "four.wav", "2")});
+            f.loadAt(QTime(8, 5));
+            Form1& w = f.w();
+            // The grid shows Tuesday's table, as a click on its label leaves it.
+            w.tables.editDay = 3;
+            w.status.statusText =
+                u8("系统正在按星期一的设置运行，您现在已选择修改星期二的设置！保存数据后生效！");
+            startPlaylist(f, {"a.wav"}, false, 8);
+            StartLog log(f);
+            while (f.clock.now().time() < QTime(8, 5, 35)) {
+                stepWithHeartbeatAt(f, heartbeat);
+                log.take();
+                if (f.clock.now().time() > QTime(8, 5, 8)) {
+                    ASSERT_TRUE(w.ui.Label5->text().contains(u8("修改星期二的设置")))
+                        << f.clock.now().time().toString("HH:mm:ss.zzz").toStdString() << " "
+                        << w.ui.Label5->text().toStdString();
+                }
+            }
+            EXPECT_EQ(log.text(), c.starts.join(QLatin1Char(' ')).toStdString());
         }
     }
 }

@@ -374,6 +374,40 @@ TEST(SchedulerTick, TheShutdownRowStartsTheCommandOnceWhileDue) {
     EXPECT_EQ(f.launcher.launches[1].arguments, QStringList({"-h", "now"}));
 }
 
+// A row that shuts the computer down plays no sound: a file it does not name, or names but lacks, is no
+// fault of it, whether it is chosen at the start or comes next when the row before it ends. Nothing is
+// got ready for it either.
+TEST(SchedulerTick, AShutdownRowIsNotWarnedOfAMissingSound) {
+    struct Case {
+        const char* file;
+        QTime start; // 16:29:55 chooses the row at once; 16:29:49.9 reaches it when row 1 ends
+    } cases[] = {
+        {"", QTime(16, 29, 55)},
+        {"gone.wav", QTime(16, 29, 55)},
+        {"", QTime(16, 29, 49, 900)},
+        {"gone.wav", QTime(16, 29, 49, 900)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " from " + c.start.toString().toStdString());
+        F f;
+        f.addSound("bell.wav", 5);
+        f.writeToday({F::row("1", "16:29:50", "bell.wav", "2"),
+                      F::row("下午放学关闭计算机", "16:30", c.file, "0"),
+                      F::row("3", "17:00", "bell.wav", "5")});
+        f.loadAt(c.start);
+        Form1& w = f.w();
+        f.runUntil(QTime(16, 29, 59));
+        ASSERT_EQ(w.schedule.nextRow, 2);
+        EXPECT_EQ(w.ui.Label5->text().toStdString(), w.status.statusText.toStdString());
+        EXPECT_EQ(textColour(w.ui.Label5), paletteColour(9));
+        for (const QString& cue : f.player.cues) {
+            EXPECT_TRUE(cue.endsWith("/bell.wav")) << cue.toStdString();
+        }
+        f.runUntil(QTime(16, 30, 1));
+        EXPECT_EQ(f.launcher.launches.size(), 1u);
+    }
+}
+
 TEST(SchedulerTick, AnEmptyTableAtMidnightStartsNothing) {
     F f;
     f.writeToday({});
