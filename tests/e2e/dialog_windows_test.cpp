@@ -1,8 +1,8 @@
 // The real zv's dialogs under a private X server with a window manager, read back from the X server: each
 // dialog is owned by the main window and stays above it when the disabled window is clicked, is not to be
-// maximised, is minimised only together with the main window, and keeps the program from closing; after
-// a check's message box in the mute dialog the keys reach the box at fault; the frames that the window
-// manager draws show the dialogs' and boxes' whole titles.
+// maximised, is minimised only together with the main window and comes back with it, and keeps the program
+// from closing; after a check's message box in the mute dialog the keys reach the box at fault; the frames
+// that the window manager draws show the dialogs' and boxes' whole titles.
 #include "common/utf8_text.h"
 #include "platform/close_request.h"
 #include "platform/runtime_folder.h"
@@ -258,6 +258,59 @@ TEST_F(DialogWindows, AShortMessageStillShowsItsWholeTitle) {
     EXPECT_GE(desk.geometry(box).width(), title + 3 * bar);
     desk.key("Return");
     EXPECT_TRUE(desk.waitUntilGone(box, 5000));
+}
+
+TEST_F(DialogWindows, AMinimisedDialogComesBackWithTheKeyboard) {
+    XDesktop desk(x_.display());
+    ASSERT_TRUE(desk.connected());
+    const QPoint background = places_.background;
+    for (const DialogOpening& dialog : openings()) {
+        SCOPED_TRACE(dialog.title);
+        const unsigned long main = startZv(desk);
+        ASSERT_NE(main, 0u);
+        desk.focus(main);
+        dialog.open(desk, desk.geometry(main));
+        const unsigned long shown = waitAndFocus(desk, u8(dialog.title));
+        ASSERT_NE(shown, 0u);
+
+        // This window manager minimises the main window along with the dialog; the main window's entry in
+        // the taskbar brings it back.
+        desk.iconify(shown);
+        ASSERT_TRUE(waitUntil([&] { return desk.isMinimised(shown) && desk.isMinimised(main); }, 3000));
+        desk.activate(main);
+        const auto backWithTheKeyboard = [&] {
+            return desk.isShown(shown) && !desk.isMinimised(shown) && desk.hasInputFocus(shown);
+        };
+        EXPECT_TRUE(waitUntil(backWithTheKeyboard, 3000))
+            << "shown " << desk.isShown(shown) << ", minimised " << desk.isMinimised(shown);
+        QList<unsigned long> stack = desk.stackingOrder();
+        EXPECT_GT(stack.indexOf(shown), stack.indexOf(main));
+
+        // A click on the disabled main window, which the window manager answers by giving it the keyboard,
+        // where no dialog covers it, once the window manager has put the window back in its place.
+        QPoint spot;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                const QRect m = desk.geometry(main);
+                for (const QPoint p : {background, QPoint(20, 20), QPoint(20, m.height() - 20),
+                                       QPoint(m.width() - 20, m.height() - 20)}) {
+                    if (desk.showsWindowAt(main, m.topLeft() + p)) {
+                        spot = m.topLeft() + p;
+                        return true;
+                    }
+                }
+                return false;
+            },
+            3000));
+        desk.click(spot);
+        QThread::msleep(300);
+        EXPECT_TRUE(waitUntil(backWithTheKeyboard, 3000));
+        stack = desk.stackingOrder();
+        EXPECT_GT(stack.indexOf(shown), stack.indexOf(main));
+
+        stopZv();
+        ASSERT_TRUE(desk.waitForNoWindow(u8(kMainTitle), 5000));
+    }
 }
 
 // The screens of the schools' machines.
