@@ -79,6 +79,7 @@ void Form2::Form_Load() {
     showLines(entry_.openingLines());
     layOut();
     Text1->setFocus(Qt::OtherFocusReason);
+    keepTitleWhole(this);
 }
 
 void Form2::layOut() {

@@ -114,6 +114,7 @@ void Form4::Form_Load() {
     fillPeriodBoxes();
     Text2[2]->setFocus(Qt::OtherFocusReason);
     periodChanged_ = false;
+    keepTitleWhole(this);
 }
 
 void Form4::layOut() {

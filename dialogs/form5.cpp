@@ -113,6 +113,7 @@ void Form5::Form_Load() {
     Command1->setGeometry(px(w * 0.18), px(buttonTop), px(w * 0.15), px(buttonH));
     Command2->setGeometry(px(w * 0.46), px(buttonTop), px(w * 0.15), px(buttonH));
     Text1->setFocus();
+    keepTitleWhole(this);
 }
 
 void Form5::Command3_Click() {

@@ -56,6 +56,8 @@ void Form6::Form_Load() {
     for (int i = 0; i < 3; ++i) {
         Command1[i]->setGeometry(px(w * 0.12), px(h * (0.1 + 0.23 * i)), px(w * 0.7), px(h * 0.14));
     }
+    // A window manager's bar may need more room than the set width leaves; the buttons keep their places.
+    keepTitleWhole(this);
 }
 
 void Form6::tell(const QString& text, const char* title) {

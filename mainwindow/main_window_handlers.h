@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/form1.h"
+#include "mainwindow/dialog_recall.h"
 #include "mainwindow/grid_commands.h"
 #include "mainwindow/grid_editor.h"
 #include "mainwindow/hot_areas.h"
@@ -9,15 +11,13 @@
 #include "mainwindow/timetable_copy.h"
 #include "mainwindow/window_extras.h"
 
-class Form1;
-
 // The main window's own interaction, attached to a loaded window; the window must outlive the handlers.
 class MainWindowHandlers {
 public:
     explicit MainWindowHandlers(Form1& form)
         : gridEditor(form), gridCommands(form), setAndWeekdayChoice(form), popupMenu(form),
           musicFileList(form, popupMenu), timetableCopy(form, setAndWeekdayChoice), windowExtras(form),
-          hotAreas(form, windowExtras) {}
+          hotAreas(form, windowExtras), dialogRecall(form) {}
 
     GridEditor gridEditor;
     GridCommands gridCommands;
@@ -27,4 +27,5 @@ public:
     TimetableCopy timetableCopy;
     WindowExtras windowExtras;
     BackgroundHotAreas hotAreas;
+    DialogRecall dialogRecall;
 };

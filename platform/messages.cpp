@@ -1,5 +1,8 @@
 #include "platform/messages.h"
 
+#include "platform/window_frame.h"
+
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -38,26 +41,40 @@ private:
     bool onlyButtonsAnswer_;
 };
 
-// The least width of a box's window that shows the whole title in the window manager's title bar: window
-// managers draw titles in a font of about the program's size, often bold, and put an icon and up to three
-// buttons of the bar's height beside it, with margins; a line's height stands for the bar's.
-int titleFittingWidth(const QString& title, const QFont& font) {
-    const QFontMetrics metrics(font);
-    return metrics.horizontalAdvance(title) + 6 * metrics.height();
-}
-
 // A box sizes itself to its text and buttons only; a short text such as "设置成功！" would leave the
-// window manager too little room to show the title. A spacer across the box's layout keeps it wide enough.
-void keepTitleWhole(QMessageBox& box) {
-    auto* grid = qobject_cast<QGridLayout*>(box.layout());
-    if (grid == nullptr) {
-        return;
+// window manager too little room to show the title. A spacer across the box's layout, which the box's own
+// sizing takes into account, keeps it wide enough: before the window manager has framed it by a line of
+// text for the height of the title bar, then by the bar that the window manager draws.
+class TitleSpacer {
+public:
+    explicit TitleSpacer(QMessageBox& box) : box_(box) {
+        auto* grid = qobject_cast<QGridLayout*>(box.layout());
+        if (grid == nullptr) {
+            return;
+        }
+        spacer_ = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+        grid->addItem(spacer_, grid->rowCount(), 0, 1, grid->columnCount());
+        widen(titleFittingWidth(box.windowTitle(), QApplication::font(), QFontMetrics(box.font()).height()));
+        keepTitleWhole(&box, [this](int width) { widen(width); });
     }
-    const int margins = grid->contentsMargins().left() + grid->contentsMargins().right();
-    const int width = titleFittingWidth(box.windowTitle(), box.font()) - margins;
-    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
-                  grid->columnCount());
-}
+
+private:
+    void widen(int width) {
+        const QMargins margins = box_.layout()->contentsMargins();
+        const int inner = width - margins.left() - margins.right();
+        if (inner <= spacer_->sizeHint().width()) {
+            return;
+        }
+        spacer_->changeSize(inner, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+        box_.layout()->invalidate();
+        if (box_.isVisible() && box_.width() < width) {
+            box_.setFixedWidth(width);
+        }
+    }
+
+    QMessageBox& box_;
+    QSpacerItem* spacer_ = nullptr;
+};
 
 } // namespace
 
@@ -115,7 +132,7 @@ MessageAnswer QtMessages::showFor(QWidget* owner, const MessageBox& box) {
             mb.setDefaultButton(b);
         }
     }
-    keepTitleWhole(mb);
+    const TitleSpacer spacer(mb);
     mb.exec();
     for (const auto& [button, answer] : buttons) {
         if (mb.clickedButton() == button) {

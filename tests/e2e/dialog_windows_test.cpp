@@ -1,11 +1,12 @@
 // The real zv's dialogs under a private X server with a window manager, read back from the X server: each
 // dialog is owned by the main window and stays above it when the disabled window is clicked, is not to be
-// maximised, is minimised only together with the main window, and keeps the program from closing; after
-// a check's message box in the mute dialog the keys reach the box at fault; a box is wide enough for its
-// title.
+// maximised, is minimised only together with the main window and comes back with it, and keeps the program
+// from closing; after a check's message box in the mute dialog the keys reach the box at fault; the frames
+// that the window manager draws show the dialogs' and boxes' whole titles.
 #include "common/utf8_text.h"
 #include "platform/close_request.h"
 #include "platform/runtime_folder.h"
+#include "tests/e2e/drawn_title.h"
 #include "tests/e2e/program_folder.h"
 #include "tests/e2e/sound_servers.h"
 #include "tests/e2e/window_manager.h"
@@ -13,6 +14,7 @@
 #include "tests/fixtures/form_fixture.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
@@ -21,6 +23,12 @@
 #include <QThread>
 #include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
+
+// The screen sizes in the tests' names.
+void PrintTo(const QSize& size, std::ostream* out) {
+    *out << size.width() << "x" << size.height();
+}
 
 namespace {
 
@@ -52,12 +60,29 @@ struct MainWindowPlaces {
     }
 };
 
+bool waitUntil(const std::function<bool()>& done, int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms) {
+        QThread::msleep(50);
+    }
+    return done();
+}
+
+// How a person opens each dialog: by the hot areas and buttons of the main window, whose client area
+// is given.
+struct DialogOpening {
+    const char* title;
+    std::function<void(XDesktop&, const QRect&)> open;
+};
+
 class DialogWindows : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!soundToolsAvailable() || !WindowManager::available()) {
             GTEST_SKIP() << "Xvfb, pulseaudio or the window manager is not installed";
         }
+        x_.setScreenSize(screenSize());
         ASSERT_TRUE(x_.start()) << x_.error().toStdString();
         ASSERT_TRUE(wm_.start(x_.display())) << wm_.error().toStdString();
         ASSERT_TRUE(sound_.start()) << sound_.error().toStdString();
@@ -66,6 +91,20 @@ protected:
         mute.write(kMuteLine);
     }
     void TearDown() override { stopZv(); }
+    virtual QSize screenSize() const { return {1280, 1024}; }
+
+    std::vector<DialogOpening> openings() const {
+        const QPoint background = places_.background;
+        const QPoint muteButton = places_.muteButton;
+        const QPoint backupLabel = places_.backupLabel;
+        const QPoint clockPanel = places_.clockPanel;
+        return {
+            {"密码设定", [=](XDesktop& d, const QRect& m) { d.doubleClick(m.topLeft() + background); }},
+            {"静音时间段设置", [=](XDesktop& d, const QRect& m) { d.click(m.topLeft() + muteButton); }},
+            {"备份作息表", [=](XDesktop& d, const QRect& m) { d.click(m.topLeft() + backupLabel); }},
+            {"开机自启动设置", [=](XDesktop& d, const QRect& m) { d.click(m.topLeft() + clockPanel); }},
+        };
+    }
 
     unsigned long startZv(XDesktop& desk) {
         QProcessEnvironment env = folder_.desktopEnvironment(x_.display());
@@ -113,21 +152,8 @@ protected:
 TEST_F(DialogWindows, EachDialogStaysAboveTheDisabledMainWindowWhichRefusesToClose) {
     XDesktop desk(x_.display());
     ASSERT_TRUE(desk.connected());
-    struct Dialog {
-        const char* title;
-        std::function<void(XDesktop&, const QRect&)> open;
-    };
     const QPoint background = places_.background;
-    const QPoint muteButton = places_.muteButton;
-    const QPoint backupLabel = places_.backupLabel;
-    const QPoint clockPanel = places_.clockPanel;
-    const Dialog dialogs[] = {
-        {"密码设定", [=](XDesktop& d, const QRect& m) { d.doubleClick(m.topLeft() + background); }},
-        {"静音时间段设置", [=](XDesktop& d, const QRect& m) { d.click(m.topLeft() + muteButton); }},
-        {"备份作息表", [=](XDesktop& d, const QRect& m) { d.click(m.topLeft() + backupLabel); }},
-        {"开机自启动设置", [=](XDesktop& d, const QRect& m) { d.click(m.topLeft() + clockPanel); }},
-    };
-    for (const Dialog& dialog : dialogs) {
+    for (const DialogOpening& dialog : openings()) {
         SCOPED_TRACE(dialog.title);
         const unsigned long main = startZv(desk);
         ASSERT_NE(main, 0u);
@@ -233,5 +259,108 @@ TEST_F(DialogWindows, AShortMessageStillShowsItsWholeTitle) {
     desk.key("Return");
     EXPECT_TRUE(desk.waitUntilGone(box, 5000));
 }
+
+TEST_F(DialogWindows, AMinimisedDialogComesBackWithTheKeyboard) {
+    XDesktop desk(x_.display());
+    ASSERT_TRUE(desk.connected());
+    const QPoint background = places_.background;
+    for (const DialogOpening& dialog : openings()) {
+        SCOPED_TRACE(dialog.title);
+        const unsigned long main = startZv(desk);
+        ASSERT_NE(main, 0u);
+        desk.focus(main);
+        dialog.open(desk, desk.geometry(main));
+        const unsigned long shown = waitAndFocus(desk, u8(dialog.title));
+        ASSERT_NE(shown, 0u);
+
+        // This window manager minimises the main window along with the dialog; the main window's entry in
+        // the taskbar brings it back.
+        desk.iconify(shown);
+        ASSERT_TRUE(waitUntil([&] { return desk.isMinimised(shown) && desk.isMinimised(main); }, 3000));
+        desk.activate(main);
+        const auto backWithTheKeyboard = [&] {
+            return desk.isShown(shown) && !desk.isMinimised(shown) && desk.hasInputFocus(shown);
+        };
+        EXPECT_TRUE(waitUntil(backWithTheKeyboard, 3000))
+            << "shown " << desk.isShown(shown) << ", minimised " << desk.isMinimised(shown);
+        QList<unsigned long> stack = desk.stackingOrder();
+        EXPECT_GT(stack.indexOf(shown), stack.indexOf(main));
+
+        // A click on the disabled main window, which the window manager answers by giving it the keyboard,
+        // where no dialog covers it, once the window manager has put the window back in its place.
+        QPoint spot;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                const QRect m = desk.geometry(main);
+                for (const QPoint p : {background, QPoint(20, 20), QPoint(20, m.height() - 20),
+                                       QPoint(m.width() - 20, m.height() - 20)}) {
+                    if (desk.showsWindowAt(main, m.topLeft() + p)) {
+                        spot = m.topLeft() + p;
+                        return true;
+                    }
+                }
+                return false;
+            },
+            3000));
+        desk.click(spot);
+        QThread::msleep(300);
+        EXPECT_TRUE(waitUntil(backWithTheKeyboard, 3000));
+        stack = desk.stackingOrder();
+        EXPECT_GT(stack.indexOf(shown), stack.indexOf(main));
+
+        stopZv();
+        ASSERT_TRUE(desk.waitForNoWindow(u8(kMainTitle), 5000));
+    }
+}
+
+// The screens of the schools' machines.
+class DialogTitles : public DialogWindows, public ::testing::WithParamInterface<QSize> {
+protected:
+    QSize screenSize() const override { return GetParam(); }
+};
+
+TEST_P(DialogTitles, EveryDialogAndItsBoxShowTheirWholeTitleInTheFrameDrawn) {
+    XDesktop desk(x_.display());
+    ASSERT_TRUE(desk.connected());
+    // The titles as the window manager draws them whole, before any window of the program is there.
+    const std::vector<DialogOpening> dialogs = openings();
+    std::vector<DrawnTitle> titles;
+    for (const DialogOpening& dialog : dialogs) {
+        titles.emplace_back(desk, u8(dialog.title));
+        ASSERT_TRUE(titles.back().valid()) << titles.back().error().toStdString();
+    }
+    const DrawnTitle boxTitle(desk, u8("操作提示"));
+    ASSERT_TRUE(boxTitle.valid()) << boxTitle.error().toStdString();
+
+    for (std::size_t i = 0; i < dialogs.size(); ++i) {
+        SCOPED_TRACE(dialogs[i].title);
+        const unsigned long main = startZv(desk);
+        ASSERT_NE(main, 0u);
+        desk.focus(main);
+        dialogs[i].open(desk, desk.geometry(main));
+        const unsigned long shown = waitAndFocus(desk, u8(dialogs[i].title));
+        ASSERT_NE(shown, 0u);
+        EXPECT_TRUE(titles[i].shownWholeIn(desk, shown, 3000)) << titles[i].lastLook().toStdString();
+
+        if (QString::fromUtf8(dialogs[i].title) == u8("开机自启动设置")) {
+            // The first button sets the login entry; its success box has the shortest message.
+            const QRect d = desk.geometry(shown);
+            desk.click(d.topLeft() + QPoint(d.width() * 47 / 100, d.height() * 17 / 100));
+            const unsigned long box = waitAndFocus(desk, u8("操作提示"));
+            ASSERT_NE(box, 0u);
+            EXPECT_TRUE(boxTitle.shownWholeIn(desk, box, 3000)) << boxTitle.lastLook().toStdString();
+            desk.key("Return");
+            EXPECT_TRUE(desk.waitUntilGone(box, 5000));
+        }
+        stopZv();
+        ASSERT_TRUE(desk.waitForNoWindow(u8(kMainTitle), 5000));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, DialogTitles, ::testing::Values(QSize(1024, 768), QSize(1280, 800)),
+    [](const ::testing::TestParamInfo<QSize>& info) {
+        return QStringLiteral("Screen%1x%2").arg(info.param.width()).arg(info.param.height()).toStdString();
+    });
 
 } // namespace

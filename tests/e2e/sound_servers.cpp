@@ -47,7 +47,7 @@ bool PrivateXServer::start() {
     process_.start(QStringLiteral("Xvfb"),
                    {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
                     QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                    QStringLiteral("1280x1024x24")});
+                    QStringLiteral("%1x%2x24").arg(screenSize_.width()).arg(screenSize_.height())});
     QElapsedTimer t;
     t.start();
     QByteArray out;

@@ -2,6 +2,7 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSize>
 #include <QString>
 #include <QTemporaryDir>
 #include <cstdint>
@@ -21,6 +22,8 @@ class PrivateXServer {
 public:
     PrivateXServer() = default;
     ~PrivateXServer();
+    // The screen's size in pixels, 1280 x 1024 unless set before start().
+    void setScreenSize(const QSize& size) { screenSize_ = size; }
     // Starts Xvfb on a free display; false (with the reason in error()) when it did not come up.
     bool start();
     QString display() const { return display_; }
@@ -30,6 +33,7 @@ private:
     QProcess process_;
     QString display_;
     QString error_;
+    QSize screenSize_{1280, 1024};
 };
 
 class NullSinkSoundServer {

@@ -166,6 +166,139 @@ int XDesktop::titleBarHeight(unsigned long window) {
     return extents.size() == 4 ? static_cast<int>(extents[2]) : 0;
 }
 
+QMargins XDesktop::frameExtents(unsigned long window) {
+    // Left, right, top and bottom.
+    const QList<unsigned long> extents = windowList(window, "_NET_FRAME_EXTENTS");
+    if (extents.size() != 4) {
+        return {};
+    }
+    return {static_cast<int>(extents[0]), static_cast<int>(extents[2]), static_cast<int>(extents[1]),
+            static_cast<int>(extents[3])};
+}
+
+bool XDesktop::isMinimised(unsigned long window) {
+    const QList<unsigned long> state = windowList(window, "WM_STATE");
+    if (!state.isEmpty() && state[0] == IconicState) {
+        return true;
+    }
+    return windowList(window, "_NET_WM_STATE").contains(XInternAtom(display_, "_NET_WM_STATE_HIDDEN", False));
+}
+
+void XDesktop::activate(unsigned long window) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
+    event.xclient.format = 32;
+    // Asked for by a pager or taskbar, on the user's behalf.
+    event.xclient.data.l[0] = 2;
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display_, DefaultRootWindow(display_), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    sync();
+}
+
+unsigned long XDesktop::activeWindow() {
+    const QList<unsigned long> active = windowList(DefaultRootWindow(display_), "_NET_ACTIVE_WINDOW");
+    return active.isEmpty() ? 0 : active[0];
+}
+
+bool XDesktop::isWithin(unsigned long inner, unsigned long window) {
+    // From the inner window up to the root.
+    while (inner != 0 && inner != PointerRoot && inner != DefaultRootWindow(display_)) {
+        if (inner == window) {
+            return true;
+        }
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(display_, inner, &root, &parent, &children, &count) == 0) {
+            return false;
+        }
+        if (children != nullptr) {
+            XFree(children);
+        }
+        inner = parent;
+    }
+    return false;
+}
+
+bool XDesktop::hasInputFocus(unsigned long window) {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display_, &focus, &revert);
+    return isWithin(focus, window);
+}
+
+bool XDesktop::showsWindowAt(unsigned long window, const QPoint& screenPos) {
+    // The deepest shown window at the point, as the pointer would find it.
+    Window at = DefaultRootWindow(display_);
+    for (;;) {
+        int x = 0;
+        int y = 0;
+        Window child = 0;
+        if (XTranslateCoordinates(display_, DefaultRootWindow(display_), at, screenPos.x(), screenPos.y(), &x,
+                                  &y, &child) == 0 ||
+            child == 0) {
+            break;
+        }
+        at = child;
+    }
+    return isWithin(at, window);
+}
+
+QImage XDesktop::grabScreen(const QRect& rect) {
+    XImage* image = XGetImage(display_, DefaultRootWindow(display_), rect.x(), rect.y(),
+                              static_cast<unsigned int>(rect.width()),
+                              static_cast<unsigned int>(rect.height()), AllPlanes, ZPixmap);
+    if (image == nullptr) {
+        return {};
+    }
+    QImage grabbed(rect.size(), QImage::Format_RGB32);
+    for (int y = 0; y < rect.height(); ++y) {
+        for (int x = 0; x < rect.width(); ++x) {
+            // A 24-bit true colour screen: red, green and blue bytes from high to low.
+            const unsigned long pixel = XGetPixel(image, x, y);
+            grabbed.setPixel(x, y,
+                             qRgb(static_cast<int>((pixel >> 16) & 0xff),
+                                  static_cast<int>((pixel >> 8) & 0xff), static_cast<int>(pixel & 0xff)));
+        }
+    }
+    XDestroyImage(image);
+    return grabbed;
+}
+
+unsigned long XDesktop::createTitledWindow(const QString& title, const QRect& geometry) {
+    const Window window = XCreateSimpleWindow(display_, DefaultRootWindow(display_), geometry.x(),
+                                              geometry.y(), static_cast<unsigned int>(geometry.width()),
+                                              static_cast<unsigned int>(geometry.height()), 0, 0,
+                                              WhitePixel(display_, DefaultScreen(display_)));
+    if (window == 0) {
+        return 0;
+    }
+    const QByteArray name = title.toUtf8();
+    XChangeProperty(display_, window, XInternAtom(display_, "_NET_WM_NAME", False),
+                    XInternAtom(display_, "UTF8_STRING", False), 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(name.constData()), static_cast<int>(name.size()));
+    // The place and size are the user's choice, so that the window manager keeps them.
+    XSizeHints hints{};
+    hints.flags = USPosition | USSize;
+    hints.x = geometry.x();
+    hints.y = geometry.y();
+    hints.width = geometry.width();
+    hints.height = geometry.height();
+    XSetWMNormalHints(display_, window, &hints);
+    XMapWindow(display_, window);
+    sync();
+    return window;
+}
+
+void XDesktop::destroyWindow(unsigned long window) {
+    XDestroyWindow(display_, window);
+    sync();
+}
+
 unsigned long XDesktop::waitForWindow(const QString& titleStart, int ms) {
     QElapsedTimer t;
     t.start();

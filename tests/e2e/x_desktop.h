@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QMargins>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -64,9 +65,31 @@ public:
     void iconify(unsigned long window);
     // The height of the title bar that the window manager put above the window.
     int titleBarHeight(unsigned long window);
+    // The frame that the window manager put around the window (left, top, right, bottom); null without one.
+    QMargins frameExtents(unsigned long window);
+    // Whether the window is minimised: iconic for the window system, or hidden by the window manager.
+    bool isMinimised(unsigned long window);
+    // Asks the window manager to bring the window to the user, as a taskbar does when the window's entry
+    // is clicked: a minimised window is restored, raised and given the keyboard.
+    void activate(unsigned long window);
+    // The window that the window manager has made the active one, or 0.
+    unsigned long activeWindow();
+    // Whether the keyboard goes to the window or to a window inside it.
+    bool hasInputFocus(unsigned long window);
+    // Whether a click at the point would land on the window or a window inside it: the screen shows it
+    // there, with no other window above it and no window manager's frame still moving into place.
+    bool showsWindowAt(unsigned long window, const QPoint& screenPos);
+
+    // What the screen shows in the rectangle, as it is drawn now.
+    QImage grabScreen(const QRect& rect);
+    // A top-level window of the test's own with the title, at the place and size given, shown; 0 on failure.
+    unsigned long createTitledWindow(const QString& title, const QRect& geometry);
+    void destroyWindow(unsigned long window);
 
 private:
     unsigned long findWindow(const QString& titleStart);
+    // Whether inner is the window or lies inside it.
+    bool isWithin(unsigned long inner, unsigned long window);
     QList<unsigned long> windowList(unsigned long window, const char* property);
     void pressKey(unsigned long keysym, bool shift);
     void sync();

@@ -69,13 +69,15 @@ QWidget* shownDialog(const Form1& w) {
     return found;
 }
 
-TEST(DialogOpening, EveryDialogBelongsToTheMainWindowWhichStaysOpenUntilTheDialogIsLeft) {
-    struct Case {
-        const char* name;
-        std::function<void(ExtrasFixture&)> open;
-        std::function<void(QWidget*)> leave;
-    };
-    const Case cases[] = {
+// Each dialog, how the main window opens it and how it is left.
+struct DialogCase {
+    const char* name;
+    std::function<void(ExtrasFixture&)> open;
+    std::function<void(QWidget*)> leave;
+};
+
+std::vector<DialogCase> dialogCases() {
+    return {
         {"mute", [](ExtrasFixture& f) { f.click(4); },
          [](QWidget* d) { QTest::mouseClick(static_cast<Form4*>(d)->Command2[2], Qt::LeftButton); }},
         {"password", [](ExtrasFixture& f) { f.areas().openPasswordDialog(f.w()); },
@@ -85,7 +87,10 @@ TEST(DialogOpening, EveryDialogBelongsToTheMainWindowWhichStaysOpenUntilTheDialo
         {"login", [](ExtrasFixture& f) { QTest::mouseClick(f.w().ui.Label7, Qt::LeftButton); },
          [](QWidget* d) { QTest::mouseClick(static_cast<Form6*>(d)->Command1[2], Qt::LeftButton); }},
     };
-    for (const Case& c : cases) {
+}
+
+TEST(DialogOpening, EveryDialogBelongsToTheMainWindowWhichStaysOpenUntilTheDialogIsLeft) {
+    for (const DialogCase& c : dialogCases()) {
         SCOPED_TRACE(c.name);
         ExtrasFixture f;
         ASSERT_TRUE(f.startWithFakes());
@@ -114,6 +119,50 @@ TEST(DialogOpening, EveryDialogBelongsToTheMainWindowWhichStaysOpenUntilTheDialo
         ASSERT_TRUE(f.waitUntil([&] { return dialog.isNull(); }));
         EXPECT_TRUE(f.w().close());
         EXPECT_EQ(f.endCalls, 1);
+    }
+}
+
+TEST(DialogOpening, AMinimisedDialogComesBackWithTheKeyboardOnAClickOrTheRestoringOfTheMainWindow) {
+    struct Way {
+        const char* name;
+        std::function<void(Form1&)> recall;
+    };
+    const Way ways[] = {
+        {"a click on the main window",
+         [](Form1& w) {
+             const QPoint middle(w.width() / 2, w.height() / 2);
+             QTest::mousePress(w.windowHandle(), Qt::LeftButton, Qt::NoModifier, middle);
+             QTest::mouseRelease(w.windowHandle(), Qt::LeftButton, Qt::NoModifier, middle);
+         }},
+        {"the main window restored from the taskbar",
+         [](Form1& w) {
+             w.showMinimized();
+             QCoreApplication::processEvents();
+             w.showNormal();
+             w.activateWindow();
+         }},
+    };
+    for (const DialogCase& c : dialogCases()) {
+        for (const Way& way : ways) {
+            SCOPED_TRACE(std::string(c.name) + ", " + way.name);
+            ExtrasFixture f;
+            ASSERT_TRUE(f.startWithFakes());
+            c.open(f);
+            QPointer<QWidget> dialog = shownDialog(f.w());
+            ASSERT_NE(dialog, nullptr);
+            dialog->showMinimized();
+            ASSERT_TRUE(f.waitUntil([&] { return dialog->isMinimized(); }));
+
+            way.recall(f.w());
+            EXPECT_TRUE(f.waitUntil([&] {
+                return !dialog->isMinimized() && QApplication::activeWindow() == dialog &&
+                       dialog->isAncestorOf(QApplication::focusWidget());
+            })) << "minimised "
+                << dialog->isMinimized();
+            EXPECT_FALSE(f.w().isEnabled());
+            c.leave(dialog);
+            settle();
+        }
     }
 }
 
