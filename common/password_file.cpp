@@ -72,7 +72,8 @@ PasswordFileContent readPasswordFile(const QString& path) {
     }
     content.status = PasswordFileContent::Status::Damaged;
     TextRecordReader reader;
-    if (!reader.open(path)) {
+    // The program writes one short record: a file past the limit is none it wrote, whatever it begins with.
+    if (!reader.open(path) || reader.cutAtLimit()) {
         return content;
     }
     const auto record = reader.tryReadText();

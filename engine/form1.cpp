@@ -232,6 +232,14 @@ QString Form1::settingsFilePath() const {
     return services_.programFolder + QLatin1Char('/') + QString::fromUtf8(kSettingsFileName);
 }
 
+FileResult Form1::writeSettings(const SettingsRecord& record) {
+    if (settingsFileNotRead_) {
+        return FileResult::failure(
+            QString::fromUtf8("启动时无法读取该文件（不是普通文件），为了不用默认值覆盖它，设置没有保存"));
+    }
+    return writeSettingsFile(settingsFilePath(), record);
+}
+
 void Form1::setAutoSizedText(QLabel* label, const QString& text) {
     label->setText(text);
     label->adjustSize();
