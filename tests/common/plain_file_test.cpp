@@ -76,7 +76,9 @@ TEST(PlainFile, AHugeFileCostsNoMoreThanTheLimitToRead) {
     ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
     huge.write("\"m\"\r\n");
     // 16 GiB, sparse: reading it whole would take minutes and more memory than the machine has.
-    ASSERT_TRUE(huge.resize(qint64{16} << 30));
+    if (!huge.resize(qint64{16} << 30)) {
+        GTEST_SKIP() << "the temporary folder's file system takes no sparse file of 16 GiB";
+    }
     huge.close();
     const PlainFileRead read = readPlainFile(dir.file("zvfil20.txt"));
     EXPECT_EQ(read.status, PlainFileStatus::TooLarge);
@@ -181,7 +183,6 @@ TEST(PlainFile, AFileGrownPastTheLimitKeepsWhatItsBeginningHolds) {
         if (junk == Junk::Nuls) {
             EXPECT_EQ(day.content.rows.size(), 3u);
         }
-        // Where the limit falls inside a character, that half is not counted against the file.
         EXPECT_EQ(day.faults.notGbk, junk == Junk::Binary);
 
         // The password file is the program's alone and holds one short record: a grown one keeps the lock.
@@ -189,14 +190,23 @@ TEST(PlainFile, AFileGrownPastTheLimitKeepsWhatItsBeginningHolds) {
     }
 }
 
-TEST(PlainFile, ARowThatTheLimitCutsIsNotTaken) {
+TEST(PlainFile, ARowThatTheLimitCutsIsNotTakenAndTheCharacterItHalvesIsNoFault) {
+    QByteArray head = "\"m\"\r\n\"a\",\"8:00\",\"bell.wav\",\"5\",\"80\",\"/m/\"\r\n\"";
+    // The second row's name is Chinese text that runs past the limit, which falls between the two bytes
+    // of one of its characters.
+    if ((kMaxDataFileBytes - head.size()) % 2 == 0) {
+        head.insert(0, ' ');
+    }
+    QByteArray name;
+    while (name.size() < kMaxDataFileBytes) {
+        name += gbkBytes(u8("铃声"));
+    }
     TempFolder dir;
-    dir.write("zvfil20.txt", "\"m\"\r\n\"a\",\"8:00\",\"bell.wav\",\"5\",\"80\",\"/m/\"\r\n\"" +
-                                 QByteArray(kMaxDataFileBytes, 'b') +
-                                 "\",\"9:00\",\"bell.wav\",\"5\",\"80\",\"/m/\"\r\n");
+    dir.write("zvfil20.txt", head + name + "\",\"9:00\",\"bell.wav\",\"5\",\"80\",\"/m/\"\r\n");
     const TimetableFileRead day = loadTimetableFile(dir.file("zvfil20.txt"));
     EXPECT_EQ(day.state, TimetableFileState::Ok);
     EXPECT_TRUE(day.faults.tooLarge);
+    EXPECT_FALSE(day.faults.notGbk);
     ASSERT_EQ(day.content.rows.size(), 1u);
     EXPECT_EQ(day.content.rows[0][0], "a");
 }
