@@ -33,8 +33,8 @@ struct SettingsReadResult {
     SettingsRecord record;
     // The unit name held a NUL and ends before it (the file counts as Repaired).
     bool unitNameCut = false;
-    // TooLarge: the record was read from the file's first 1 MiB. NotPlain: nothing was read, every item is
-    // a default, and what stands there must not be written over with them. Ok otherwise.
+    // What was found at the path: TooLarge, the record was read from the file's first 1 MiB; NotPlain,
+    // nothing was read, every item is a default, and what stands there must not be written over with them.
     PlainFileStatus fileStatus = PlainFileStatus::Ok;
 };
 

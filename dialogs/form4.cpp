@@ -302,8 +302,7 @@ bool Form4::writeWeekdays() {
     SettingsRecord record = main_.module.record();
     record.currentSet = main_.module.savedSet;
     if (const FileResult written = main_.writeSettings(record); !written) {
-        showError(u8("无法保存设置文件“%1”！请检查该文件及其文件夹是否可以写入。（%2）")
-                      .arg(main_.settingsFilePath(), written.error),
+        showError(u8("无法保存设置文件“%1”：%2").arg(main_.settingsFilePath(), written.error),
                   u8("错误提示"));
         return false;
     }

@@ -235,7 +235,7 @@ QString Form1::settingsFilePath() const {
 FileResult Form1::writeSettings(const SettingsRecord& record) {
     if (settingsFileNotRead_) {
         return FileResult::failure(
-            QString::fromUtf8("启动时无法读取该文件（不是普通文件），为了不用默认值覆盖它，设置没有保存"));
+            QString::fromUtf8("启动时它不是普通文件，没有读出其中的设置，为了不用默认值覆盖它，没有写入"));
     }
     return writeSettingsFile(settingsFilePath(), record);
 }
