@@ -9,7 +9,8 @@ MuteFileRead loadMuteFile(const QString& path) {
     if (!reader.open(path)) {
         return {reader.openStatus() == PlainFileStatus::Missing ? MuteFileState::Missing
                                                                 : MuteFileState::Damaged,
-                {}};
+                {},
+                false};
     }
     MutePeriod p;
     const std::array<std::int32_t*, 12> fields = {&p.muteStartStamp,  &p.muteEndStamp, &p.muteStartYear,
@@ -20,9 +21,9 @@ MuteFileRead loadMuteFile(const QString& path) {
         *field = reader.ReadInt32();
     }
     if (reader.failed()) {
-        return {MuteFileState::Damaged, {}};
+        return {MuteFileState::Damaged, {}, reader.cutAtLimit()};
     }
-    return {MuteFileState::Ok, p};
+    return {MuteFileState::Ok, p, reader.cutAtLimit()};
 }
 
 MutePeriod readMuteFile(const QString& path) {

@@ -11,13 +11,16 @@ enum class MuteFileState {
     Missing, // no period set
     Ok,
     Damaged, // the period could not be taken: fewer than twelve numbers, an item that is no number, or no
-             // readable regular file of at most 1 MiB
+             // readable regular file
 };
 
 struct MuteFileRead {
     MuteFileState state = MuteFileState::Missing;
     // No period unless the state is Ok: nothing is taken from a damaged record.
     MutePeriod period;
+    // The file is larger than 1 MiB and was read as far as its first 1 MiB goes: damaged, even when the
+    // period was taken from it.
+    bool cutAtLimit = false;
 };
 
 MuteFileRead loadMuteFile(const QString& path);

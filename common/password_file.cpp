@@ -1,5 +1,6 @@
 #include "common/password_file.h"
 
+#include "common/password_record.h"
 #include "common/text_record.h"
 
 #include <QDir>
@@ -71,11 +72,14 @@ PasswordFileContent readPasswordFile(const QString& path) {
     }
     content.status = PasswordFileContent::Status::Damaged;
     TextRecordReader reader;
-    if (!reader.open(path)) {
+    // The program writes one short record: a file past the limit is none it wrote, whatever it begins with.
+    if (!reader.open(path) || reader.cutAtLimit()) {
         return content;
     }
     const auto record = reader.tryReadText();
-    if (record && isReadableRecord(*record)) {
+    // A verifier that asks more work of a check than the program's own do would hold the program up, or
+    // exhaust its memory, at every entry: it is refused unread, as a garbled record is.
+    if (record && isReadableRecord(*record) && (!isPasswordHash(*record) || hasAffordableCost(*record))) {
         content.status = PasswordFileContent::Status::Record;
         content.record = *record;
     }

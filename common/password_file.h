@@ -11,7 +11,8 @@ struct PasswordFileContent {
     enum class Status {
         Missing, // no password is set
         Record,  // one readable record
-        Damaged, // the file is there (or may be) but holds no readable record (empty, garbled, unreadable)
+        Damaged, // the file is there (or may be) but holds no readable record (empty, garbled, unreadable,
+                 // over 1 MiB, or a verifier that asks more of a check than the program's own verifiers)
     };
     Status status = Status::Missing;
     QString record;

@@ -39,15 +39,14 @@ PlainFileRead readPlainFile(const QString& path, qint64 maxBytes) {
         return result;
     }
     const qint64 size = file.size();
-    if (size > maxBytes) {
-        result.status = PlainFileStatus::TooLarge;
-        return result;
-    }
-    // What the file held when it was opened; the programs replace their files whole, never append.
-    QByteArray bytes = file.read(size);
+    const bool tooLarge = size > maxBytes;
+    // What the file held when it was opened, up to the limit; the programs replace their files whole, never
+    // append, so anything added later is no part of it.
+    QByteArray bytes = file.read(tooLarge ? maxBytes : size);
     if (file.error() != QFileDevice::NoError) {
         result.status = PlainFileStatus::Unreadable;
     } else {
+        result.status = tooLarge ? PlainFileStatus::TooLarge : PlainFileStatus::Ok;
         result.bytes = std::move(bytes);
     }
     return result;

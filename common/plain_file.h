@@ -13,7 +13,7 @@ enum class PlainFileStatus {
     Missing,    // nothing of that name
     Unreadable, // there, but it cannot be opened or read (no permission, an I/O error)
     NotPlain,   // a folder, a device, a named pipe or a socket: never read, so never waited on
-    TooLarge,   // more bytes than the limit
+    TooLarge,   // more bytes than the limit: only the first ones were read
 };
 
 // Opens a regular file for reading into file. The file is opened without waiting (a named pipe without a
@@ -22,16 +22,14 @@ PlainFileStatus openPlainFile(const QString& path, QFile& file);
 
 struct PlainFileRead {
     PlainFileStatus status = PlainFileStatus::Missing;
+    // The whole file when Ok; its first maxBytes when TooLarge; else nothing.
     QByteArray bytes;
 };
 
-// Reads a regular file of at most maxBytes.
+// Reads a regular file, and of a larger one than maxBytes only its first maxBytes: its size is in other
+// hands, and a read must take a bounded time and memory whatever it is. A reader that can use what a
+// damaged file holds takes those bytes as such a file; one that cannot takes TooLarge as unreadable.
 PlainFileRead readPlainFile(const QString& path, qint64 maxBytes = kMaxDataFileBytes);
-
-// Whether a read failed on the file's kind or size rather than on its absence or on access to it.
-inline bool isStrangeFile(PlainFileStatus status) {
-    return status == PlainFileStatus::NotPlain || status == PlainFileStatus::TooLarge;
-}
 
 // The reason in words for a message: "不是普通文件" and the like.
 QString plainFileProblem(PlainFileStatus status);

@@ -6,14 +6,17 @@ SettingsReadResult readSettingsFile(const QString& path) {
     SettingsReadResult result;
     TextRecordReader reader;
     if (!reader.open(path)) {
-        // A folder, a device or a huge file in its place is a damaged settings file: the program runs on
-        // the defaults. Only a file that is missing or closed to this user stops it.
-        result.status = isStrangeFile(reader.openStatus()) ? SettingsReadStatus::Repaired
-                                                           : SettingsReadStatus::Unreadable;
+        // A folder or a device in its place is a damaged settings file: the program runs on the defaults.
+        // Only a file that is missing or closed to this user stops it.
+        const bool notPlain = reader.openStatus() == PlainFileStatus::NotPlain;
+        result.status = notPlain ? SettingsReadStatus::Repaired : SettingsReadStatus::Unreadable;
+        result.fileStatus = reader.openStatus();
         return result;
     }
+    // A file grown past the limit keeps what its beginning holds: the record the program wrote is there.
+    result.fileStatus = reader.openStatus();
     SettingsRecord& r = result.record;
-    bool repaired = false;
+    bool repaired = reader.cutAtLimit();
     QString* texts[] = {&r.unitName, &r.winDir, &r.desktopDir, &r.startMenuDir, &r.programsDir};
     bool complete = true;
     for (QString* text : texts) {

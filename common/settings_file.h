@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/atomic_file.h"
+#include "common/plain_file.h"
 
 #include <QString>
 #include <array>
@@ -22,7 +23,8 @@ struct SettingsRecord {
 enum class SettingsReadStatus {
     Ok,
     Repaired,   // damaged: items were missing, no number or out of range and took their defaults; a file
-                // that is no regular file or larger than 1 MiB gives the defaults throughout
+                // larger than 1 MiB is read as far as its first 1 MiB goes, a file that is no regular file
+                // gives the defaults throughout
     Unreadable, // missing or cannot be read: the program cannot go on
 };
 
@@ -31,6 +33,9 @@ struct SettingsReadResult {
     SettingsRecord record;
     // The unit name held a NUL and ends before it (the file counts as Repaired).
     bool unitNameCut = false;
+    // What was found at the path: TooLarge, the record was read from the file's first 1 MiB; NotPlain,
+    // nothing was read, every item is a default, and what stands there must not be written over with them.
+    PlainFileStatus fileStatus = PlainFileStatus::Ok;
 };
 
 inline constexpr const char* kSettingsFileName = "zv.log";

@@ -46,7 +46,7 @@ bool TextRecordReader::open(const QString& path) {
     pos_ = 0;
     failed_ = false;
     endedInsideText_ = false;
-    return openStatus_ == PlainFileStatus::Ok;
+    return openStatus_ == PlainFileStatus::Ok || openStatus_ == PlainFileStatus::TooLarge;
 }
 
 void TextRecordReader::setBytes(QByteArray bytes) {

@@ -47,10 +47,12 @@ private:
 // failure of that one item and leave the reader usable.
 class TextRecordReader {
 public:
-    // False when the file is missing or cannot be read: only a regular file of at most 1 MiB is read, so a
-    // device or a named pipe never holds the program up. openStatus() says what was found.
+    // False when the file is missing or cannot be read: only a regular file is read, so a device or a named
+    // pipe never holds the program up. Of a file larger than 1 MiB the first 1 MiB is read, to be taken as
+    // a damaged file that ends there (cutAtLimit). openStatus() says what was found.
     bool open(const QString& path);
     PlainFileStatus openStatus() const { return openStatus_; }
+    bool cutAtLimit() const { return openStatus_ == PlainFileStatus::TooLarge; }
     void setBytes(QByteArray bytes);
 
     QString ReadText();

@@ -18,8 +18,11 @@ TimetableFileRead loadTimetableFile(const QString& path) {
     TimetableFileRead read{TimetableFileState::Ok, {}, {}};
     TimetableFileContent& content = read.content;
     TimetableFileFaults& faults = read.faults;
+    faults.tooLarge = reader.cutAtLimit();
     faults.nul = reader.bytes().contains('\0');
-    faults.notGbk = !gbk::isValid(reader.bytes());
+    // The limit may fall between the two bytes of a character: that half is no fault of the file's.
+    faults.notGbk =
+        !gbk::isValid(reader.bytes()) && !(faults.tooLarge && gbk::isValid(reader.bytes().chopped(1)));
     if (reader.AtEnd()) {
         return read;
     }

@@ -19,16 +19,17 @@ struct TimetableFileContent {
 enum class TimetableFileState {
     Ok,
     Missing,    // the weekday has no timetable in that set
-    Unreadable, // something is there but cannot be read: no permission, a folder, a device, over 1 MiB
+    Unreadable, // something is there but cannot be read: no permission, a folder, a device
 };
 
 // What is wrong with a file that was read all the same: its rows are used as far as they go.
 struct TimetableFileFaults {
+    bool tooLarge = false;  // larger than 1 MiB: read as a file that ends after its first 1 MiB
     bool cutShort = false;  // the file ends inside an item or a row
     bool notGbk = false;    // bytes that are no GBK character
     bool nul = false;       // NUL bytes, which no typed text holds
     bool overLimit = false; // rows after the 150th, which are not used
-    bool damaged() const { return cutShort || notGbk || nul; }
+    bool damaged() const { return tooLarge || cutShort || notGbk || nul; }
     bool any() const { return damaged() || overLimit; }
 };
 

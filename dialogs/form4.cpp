@@ -302,10 +302,9 @@ bool Form4::writeWeekdays() {
     // The set in use reaches the file only when the user confirms it on saving the timetable.
     SettingsRecord record = main_.module.record();
     record.currentSet = main_.module.savedSet;
-    if (!writeSettingsFile(main_.settingsFilePath(), record)) {
-        showError(
-            u8("无法保存设置文件“%1”！请检查该文件及其文件夹是否可以写入。").arg(main_.settingsFilePath()),
-            u8("错误提示"));
+    if (const FileResult written = main_.writeSettings(record); !written) {
+        showError(u8("无法保存设置文件“%1”：%2").arg(main_.settingsFilePath(), written.error),
+                  u8("错误提示"));
         return false;
     }
     return true;

@@ -64,8 +64,8 @@ PasswordStep wrongEntry(int tryCount) {
 
 } // namespace
 
-QString masterPasswordVerifier(const QString& configured) {
-    return isUsablePasswordHash(configured) ? configured : QString::fromLatin1(kBuiltInMasterVerifier);
+QString masterPasswordVerifier(const QString& configured, const PasswordHashFunction& hash) {
+    return isUsablePasswordHash(configured, hash) ? configured : QString::fromLatin1(kBuiltInMasterVerifier);
 }
 
 void applyPasswordStep(const PasswordStep& step, SharedSettings& module) {
@@ -78,8 +78,8 @@ void applyPasswordStep(const PasswordStep& step, SharedSettings& module) {
     }
 }
 
-PasswordEntry::PasswordEntry(const SharedSettings& module, QString masterVerifier)
-    : module_(module), master_(std::move(masterVerifier)) {}
+PasswordEntry::PasswordEntry(const SharedSettings& module, QString masterVerifier, PasswordHashFunction hash)
+    : module_(module), master_(std::move(masterVerifier)), hash_(std::move(hash)) {}
 
 void PasswordEntry::open() {
     const PasswordFileContent content = readPasswordFile(module_.passwordFilePath);
@@ -140,11 +140,11 @@ bool PasswordEntry::nextStepMayHash() const {
 }
 
 bool PasswordEntry::matchesStored(const QString& entry) const {
-    return storedReadable_ && passwordMatches(entry, storedRecord_);
+    return storedReadable_ && passwordMatches(entry, storedRecord_, hash_);
 }
 
 bool PasswordEntry::matchesMaster(const QString& entry) const {
-    return isPasswordHash(master_) && passwordMatches(entry, master_);
+    return isPasswordHash(master_) && passwordMatches(entry, master_, hash_);
 }
 
 void PasswordEntry::restartSetting() {

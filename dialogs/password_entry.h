@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/atomic_file.h"
+#include "common/password_record.h"
 
 #include <QString>
 
@@ -29,9 +30,10 @@ struct PasswordStep {
     PasswordLines lines;
 };
 
-// The verifier of the master password that applies: the configured one when it is a usable yescrypt hash,
-// else the program's own.
-QString masterPasswordVerifier(const QString& configured);
+// The verifier of the master password that applies: the configured one when it is a usable yescrypt hash
+// no costlier than the program's own verifiers, else the program's own.
+QString masterPasswordVerifier(const QString& configured,
+                               const PasswordHashFunction& hash = systemPasswordHash());
 
 // Puts a step's grant or lock-out into the shared state.
 void applyPasswordStep(const PasswordStep& step, SharedSettings& module);
@@ -46,7 +48,8 @@ public:
     // only to be refused when it is written.
     static constexpr int kMaxEntryLength = 128;
 
-    PasswordEntry(const SharedSettings& module, QString masterVerifier);
+    PasswordEntry(const SharedSettings& module, QString masterVerifier,
+                  PasswordHashFunction hash = systemPasswordHash());
 
     // Reads the password file and chooses the mode, the caption and the first lines.
     void open();
@@ -72,6 +75,7 @@ private:
 
     const SharedSettings& module_;
     QString master_;
+    PasswordHashFunction hash_;
     // A password is stored: the file exists (readable or not) and no right entry in the change mode has
     // turned this opening into setting a new one.
     bool stored_ = false;

@@ -230,6 +230,14 @@ QString Form1::settingsFilePath() const {
     return services_.programFolder + QLatin1Char('/') + QString::fromUtf8(kSettingsFileName);
 }
 
+FileResult Form1::writeSettings(const SettingsRecord& record) {
+    if (settingsFileNotRead_) {
+        return FileResult::failure(
+            QString::fromUtf8("启动时它不是普通文件，没有读出其中的设置，为了不用默认值覆盖它，没有写入"));
+    }
+    return writeSettingsFile(settingsFilePath(), record);
+}
+
 void Form1::setAutoSizedText(QLabel* label, const QString& text) {
     label->setText(text);
     if (label == ui.Label5) {

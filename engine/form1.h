@@ -186,6 +186,10 @@ public:
     QDateTime now() const { return clock_.now(); }
     QString programFolder() const { return services_.programFolder; }
     QString settingsFilePath() const;
+    // Replaces the settings file with the record. Refused when the start-up could read nothing from the
+    // file (no plain file stood there): the defaults the program runs on are no choice of the user's, and
+    // must not take the place of what is there.
+    FileResult writeSettings(const SettingsRecord& record);
     // Sets the status line's text and colour and fits the label to it.
     void setStatusLine(const QString& text, int paletteIndex);
     void setAutoSizedText(QLabel* label, const QString& text);
@@ -276,6 +280,8 @@ private:
 
     Form1Services services_;
     bool ended_ = false;
+    // What stood at the settings file's name at start-up was no plain file: nothing was read from it.
+    bool settingsFileNotRead_ = false;
     HeldClock clock_{services_.clock};
     int heartbeatTicks = 0; // ticks since the last heartbeat, 0 to kTicksPerHeartbeat - 1
     RowTimeIndex rowTimes_; // the run table's start times, for the heartbeat's resync

@@ -34,8 +34,9 @@ bool Form1::Form_Load() {
         return false;
     }
     if (settings.status == SettingsReadStatus::Repaired) {
-        startupReports << damagedSettingsReport(settingsFilePath(), settings.record, settings.unitNameCut);
+        startupReports << damagedSettingsReport(settingsFilePath(), settings);
     }
+    settingsFileNotRead_ = settings.fileStatus == PlainFileStatus::NotPlain;
     module.takeRecord(settings.record);
     module.savedSet = module.currentSet;
     module.savedSkin = module.skinIndex;
@@ -59,8 +60,8 @@ bool Form1::Form_Load() {
     const QString muteFile = services_.programFolder + QLatin1Char('/') + QString::fromUtf8(kMuteFileName);
     const MuteFileRead mute = loadMuteFile(muteFile);
     module.mute = mute.period;
-    if (mute.state == MuteFileState::Damaged) {
-        startupReports << damagedMuteFileReport(muteFile);
+    if (mute.state == MuteFileState::Damaged || mute.cutAtLimit) {
+        startupReports << damagedMuteFileReport(muteFile, mute);
     }
     schedule.muted = false;
     schedule.muteEnded = false;
@@ -98,7 +99,7 @@ void Form1::Form_Unload(bool& cancel) {
         // use is stored only when the user says so, in SaveData's question.
         SettingsRecord record = module.record();
         record.currentSet = module.savedSet;
-        const FileResult written = writeSettingsFile(settingsFilePath(), record);
+        const FileResult written = writeSettings(record);
         if (written) {
             module.savedSkin = module.skinIndex;
         } else {

@@ -17,8 +17,8 @@ void showError(Form1& w, const QString& text) {
         {text, u8("错误提示"), MessageIcon::Critical, MessageButtons::Ok, MessageAnswer::Ok});
 }
 
-bool writeSettings(Form1& w, const SettingsRecord& record) {
-    const FileResult written = writeSettingsFile(w.settingsFilePath(), record);
+bool storeSettings(Form1& w, const SettingsRecord& record) {
+    const FileResult written = w.writeSettings(record);
     if (!written) {
         showError(w, u8("无法保存设置文件“%1”：%2").arg(w.settingsFilePath(), written.error));
     }
@@ -81,7 +81,7 @@ void Form1::SaveData() {
         SettingsRecord record = module.record();
         record.currentSet = module.savedSet;
         // A skin that cannot be stored is reported but does not fail the save: it holds no timetable data.
-        if (writeSettings(*this, record)) {
+        if (storeSettings(*this, record)) {
             module.savedSkin = module.skinIndex;
         }
     }
@@ -92,7 +92,7 @@ void Form1::SaveData() {
                                      .arg(module.currentSet + 1);
         if (services_.messages.show({question, u8("操作提示"), MessageIcon::None, MessageButtons::YesNo,
                                      MessageAnswer::Yes}) == MessageAnswer::Yes) {
-            if (writeSettings(*this, module.record())) {
+            if (storeSettings(*this, module.record())) {
                 module.savedSet = module.currentSet;
                 module.savedSkin = module.skinIndex;
             } else {

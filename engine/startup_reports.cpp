@@ -23,25 +23,48 @@ QString silentWeekdays(const SettingsRecord& r) {
     return days.isEmpty() ? u8("每天都播放") : u8("%1不播放").arg(days.join(u8("、")));
 }
 
+// Why a file is damaged, when that lies in the file itself rather than in what it holds.
+QString fileFaultNote(PlainFileStatus status) {
+    switch (status) {
+    case PlainFileStatus::TooLarge:
+        return u8("（文件太大，只读取了开头的1 MiB）");
+    case PlainFileStatus::NotPlain:
+        return u8("（%1）").arg(plainFileProblem(status));
+    default:
+        return {};
+    }
+}
+
 } // namespace
 
-QString damagedSettingsReport(const QString& path, const SettingsRecord& inUse, bool unitNameCut) {
+QString damagedSettingsReport(const QString& path, const SettingsReadResult& read) {
     static const char* const numerals[] = {"一", "二", "三", "四", "五", "六", "七", "八"};
+    const SettingsRecord& inUse = read.record;
     const int set = std::clamp<int>(inUse.currentSet, 0, 7);
-    QString text =
-        u8("设置文件“%1”已损坏，其中无法读取的设置已改用默认值：现在使用第%2套作息时间、第%3种皮肤，%4。")
-            .arg(path, u8(numerals[set]))
-            .arg(inUse.skinIndex)
-            .arg(silentWeekdays(inUse));
-    if (unitNameCut) {
+    // Of a file cut at the limit, the record at its beginning is normally whole.
+    const QString taken = read.fileStatus == PlainFileStatus::TooLarge
+                              ? u8("其中读出的设置照常使用，无法读取的设置改用默认值")
+                              : u8("其中无法读取的设置已改用默认值");
+    QString text = u8("设置文件“%1”已损坏%2，%3：现在使用第%4套作息时间、第%5种皮肤，%6。")
+                       .arg(path, fileFaultNote(read.fileStatus), taken, u8(numerals[set]))
+                       .arg(inUse.skinIndex)
+                       .arg(silentWeekdays(inUse));
+    if (read.unitNameCut) {
         text += u8("单位名称中有空字符，只使用它前面的“%1”。").arg(inUse.unitName);
+    }
+    if (read.fileStatus == PlainFileStatus::NotPlain) {
+        text += u8("为了不用默认值覆盖它，本次运行中更改的设置不会保存。");
     }
     return text;
 }
 
 QString timetableFaultsReport(const QString& path, const TimetableFileFaults& faults) {
     QStringList what;
-    if (faults.cutShort) {
+    if (faults.tooLarge) {
+        what << u8("文件太大，只读取了开头的1 MiB");
+    }
+    // Where the limit cut the file, its end is the program's doing.
+    if (faults.cutShort && !faults.tooLarge) {
         what << u8("文件在一个项目中间结束");
     }
     if (faults.notGbk) {
@@ -79,9 +102,14 @@ void Form1::reportTimetableFaults(const QString& path, const TimetableFileFaults
     }
 }
 
-QString damagedMuteFileReport(const QString& path) {
-    return u8("静音时段文件“%1”已损坏，其中的静音时段不能使用：重新设置静音时段之前，铃声和音乐都照常播放。")
-        .arg(path);
+QString damagedMuteFileReport(const QString& path, const MuteFileRead& read) {
+    const QString note = fileFaultNote(read.cutAtLimit ? PlainFileStatus::TooLarge : PlainFileStatus::Ok);
+    if (read.state == MuteFileState::Ok) {
+        return u8("静音时段文件“%1”已损坏%2，其开头的静音时段照常使用，请检查该文件！").arg(path, note);
+    }
+    return u8("静音时段文件“%1”已损坏%"
+              "2，其中的静音时段不能使用：重新设置静音时段之前，铃声和音乐都照常播放。")
+        .arg(path, note);
 }
 
 QString unusableOptionsFileReport(const QString& path, PlainFileStatus status) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/mute_file.h"
 #include "common/plain_file.h"
 #include "common/settings_file.h"
 #include "common/timetable_file.h"
@@ -9,11 +10,12 @@
 // What the start-up tells the user about damaged data files it could not use as they stand: which file,
 // and what the program runs on instead.
 
-// zv.log: the settings in use after the damaged items took their defaults; a unit name cut at a NUL is
-// shown as it is used.
-QString damagedSettingsReport(const QString& path, const SettingsRecord& inUse, bool unitNameCut = false);
-// jyshj.txt: the period is dropped, so nothing is kept silent by it.
-QString damagedMuteFileReport(const QString& path);
+// zv.log: why it is damaged where that is more than its items (too large, no plain file), and the settings
+// in use after the damaged items took their defaults; a unit name cut at a NUL is shown as it is used.
+QString damagedSettingsReport(const QString& path, const SettingsReadResult& read);
+// jyshj.txt: the period is dropped, so nothing is kept silent by it; or, from a file too large whose
+// beginning holds the period, the period is used.
+QString damagedMuteFileReport(const QString& path, const MuteFileRead& read);
 // belvora.conf when it is there but no plain file of a sensible size, or cannot be read: every option
 // keeps its default. Empty when the file was read or is simply absent.
 QString unusableOptionsFileReport(const QString& path, PlainFileStatus status);

@@ -82,6 +82,7 @@ bool FileListBox::selectPath(const QString& path) {
         if (fullPath(item(i)->text()) == path) {
             setCurrentRow(i, QItemSelectionModel::ClearAndSelect);
             scrollToItem(item(i));
+            emit Click();
             return true;
         }
     }

@@ -27,11 +27,13 @@ public:
     // The selected entries, in the order of the list.
     QStringList selectedNames() const;
     QStringList selectedPaths() const;
-    // Makes the entry of that full path the current and only selected one; false when the list has none.
+    // Makes the entry of that full path the current and only selected one, and then runs Click as a click
+    // on it would; false, and nothing changed, when the list has no such entry.
     bool selectPath(const QString& fullPath);
 
 signals:
-    // A press of the left button on an entry, or a key that moved the focus to another entry.
+    // A press of the left button on an entry, a key that moved the focus to another entry, or a selection
+    // that the program made: whoever selected, what the list shows selected is what the buttons act on.
     void Click();
     void DblClick();
     // Any button pressed over the list, at a point in the list's own pixels. The right button changes no

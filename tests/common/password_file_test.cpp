@@ -5,6 +5,7 @@
 #include "tests/fixtures/temp_folder.h"
 
 #include <QDir>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -60,6 +61,49 @@ TEST(PasswordRecord, ARecordInNoHashFormIsThePasswordItself) {
     }
 }
 
+// The verifier with the characters of its parameter field ("$y$" + flavour, log2 N, r) from at replaced.
+QString withParameters(const QString& verifier, int at, const char* replacement) {
+    QString changed = verifier;
+    changed.replace(3 + at, static_cast<int>(std::strlen(replacement)), QLatin1String(replacement));
+    return changed;
+}
+
+TEST(PasswordRecord, AVerifierCostlierThanTheProgramsOwnIsNeverHashed) {
+    const QString own = *makePasswordHash("abc");
+    // What the program writes: flavour j, N = 2^12, r = 32.
+    ASSERT_TRUE(own.startsWith("$y$j9T$")) << own.toStdString();
+    struct Case {
+        const char* label;
+        QString record;
+        bool affordable;
+    } cases[] = {
+        {"the program's own", own, true},
+        {"a smaller N", withParameters(own, 1, "8"), true},
+        {"a smaller r", withParameters(own, 2, "S"), true},
+        {"N twice as large", withParameters(own, 1, "A"), false},
+        {"N 2^17: 512 MiB and seconds a check", withParameters(own, 1, "E"), false},
+        {"r one larger", withParameters(own, 2, "U"), false},
+        {"r spelt in more than one character", withParameters(own, 2, "zzz"), false},
+        {"N spelt in more than one character", withParameters(own, 1, "k9"), false},
+        {"another flavour", withParameters(own, 0, "i"), false},
+        {"a further parameter", own.left(6) + "6" + own.mid(6), false},
+        {"a field cut short", QStringLiteral("$y$j9"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        int hashed = 0;
+        const PasswordHashFunction counting = [&](const QByteArray& phrase, const QByteArray& setting) {
+            ++hashed;
+            return systemPasswordHash()(phrase, setting);
+        };
+        EXPECT_EQ(hasAffordableCost(c.record), c.affordable) << c.record.toStdString();
+        EXPECT_EQ(isUsablePasswordHash(c.record, counting), c.affordable);
+        EXPECT_EQ(passwordMatches("abc", c.record, counting), c.record == own);
+        // A costly one is refused on its parameters alone.
+        EXPECT_EQ(hashed, c.affordable ? 2 : 0);
+    }
+}
+
 TEST(PasswordFile, ReadsOneRecordAndCallsAnythingElseDamaged) {
     using S = PasswordFileContent::Status;
     struct Case {
@@ -72,6 +116,7 @@ TEST(PasswordFile, ReadsOneRecordAndCallsAnythingElseDamaged) {
         {"plain text of an old installation", gbkBytes(u8("\"校长123\"\r\n")), false, S::Record,
          u8("校长123")},
         {"hash", "\"$y$j9T$abc$def\"\r\n", false, S::Record, "$y$j9T$abc$def"},
+        {"a hash that asks 32 times the program's memory", "\"$y$jET$abc$def\"\r\n", false, S::Damaged, ""},
         {"empty file", "", false, S::Damaged, ""},
         {"empty record", "\"\"\r\n", false, S::Damaged, ""},
         {"control bytes", "\x01\x02\x03\r\n", false, S::Damaged, ""},

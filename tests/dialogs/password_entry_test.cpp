@@ -380,4 +380,63 @@ TEST(PasswordEntry, TheMasterPasswordIsASettingHeldOnlyAsAHash) {
     }
 }
 
+// The settings hashed through it, each hashed by the system as usual.
+struct RecordingHash {
+    QList<QByteArray> settings;
+    PasswordHashFunction function() {
+        return [this](const QByteArray& phrase, const QByteArray& setting) {
+            settings << setting;
+            return systemPasswordHash()(phrase, setting);
+        };
+    }
+};
+
+// One changed character of the cost: N from 2^12 to 2^17, 512 MiB and seconds of work for every check.
+QString costlier(const QString& verifier) {
+    QString changed = verifier;
+    changed[4] = QLatin1Char('E');
+    return changed;
+}
+
+TEST(PasswordEntry, AStoredVerifierCostlierThanTheProgramsOwnKeepsTheLockWithoutBeingHashed) {
+    for (const bool granted : {false, true}) {
+        SCOPED_TRACE(granted ? "changing" : "checking");
+        TempFolder t;
+        SharedSettings module;
+        module.passwordFilePath = t.file("zvmm.dat");
+        module.accessGranted = granted;
+        const QByteArray record = "\"" + costlier(*makePasswordHash("abc")).toLatin1() + "\"\r\n";
+        t.write("zvmm.dat", record);
+        RecordingHash hash;
+        PasswordEntry entry(module, masterVerifier(), hash.function());
+        entry.open();
+        EXPECT_EQ(entry.mode(), granted ? PasswordMode::Change : PasswordMode::Check);
+        // The password it was made from opens nothing: the record counts as damaged.
+        PasswordStep step = entry.enter("abc");
+        applyPasswordStep(step, module);
+        EXPECT_EQ(step.lines.line1, u8(kWrong));
+        EXPECT_EQ(module.accessGranted, granted);
+        // The master password still does.
+        step = entry.enter(kMaster);
+        applyPasswordStep(step, module);
+        EXPECT_EQ(step.close, !granted);
+        EXPECT_EQ(step.lines.line1, granted ? u8(kChangeRight) : QString());
+        EXPECT_TRUE(module.accessGranted);
+        // Only the master's verifier was ever hashed.
+        EXPECT_FALSE(hash.settings.isEmpty());
+        for (const QByteArray& setting : hash.settings) {
+            EXPECT_EQ(setting, masterVerifier().toLatin1());
+        }
+        EXPECT_EQ(t.read("zvmm.dat"), record);
+    }
+}
+
+TEST(PasswordEntry, AMasterSettingCostlierThanTheProgramsOwnIsNotTaken) {
+    const QString configured = costlier(*makePasswordHash("Other-Master"));
+    RecordingHash hash;
+    const QString builtIn = masterPasswordVerifier(QString());
+    EXPECT_EQ(masterPasswordVerifier(configured, hash.function()), builtIn);
+    EXPECT_TRUE(hash.settings.isEmpty());
+}
+
 } // namespace

@@ -14,6 +14,7 @@
 #include "tests/e2e/x_windows.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMap>
@@ -44,6 +45,7 @@ struct ClickPoints {
     QPoint first;
     QPoint second;
     QPoint play;
+    QPoint browse;
 };
 
 ClickPoints clickPointsFor(const QString& programFolder, int entries = 2) {
@@ -59,7 +61,8 @@ ClickPoints clickPointsFor(const QString& programFolder, int entries = 2) {
         return list->viewport()->mapTo(&layout, list->visualItemRect(list->item(i)).center());
     };
     EXPECT_EQ(list->count(), entries);
-    return {entry(0), entries > 1 ? entry(1) : QPoint(), layout.ui.Command4[0]->geometry().center()};
+    return {entry(0), entries > 1 ? entry(1) : QPoint(), layout.ui.Command4[0]->geometry().center(),
+            layout.ui.Command1->geometry().center()};
 }
 
 TEST(MusicByHand, TwoFilesPickedWithTheMousePlayInOrderWithTheFirstOnesLyricsInTheTitle) {
@@ -347,6 +350,81 @@ TEST(MusicByHand, ADoubleClickOnANameTheTimetableCannotHoldShowsTheErrorBox) {
     zv.kill();
     zv.waitForFinished(3000);
     EXPECT_FALSE(box.isEmpty()) << titles.join(" | ").toStdString();
+}
+
+// The file picked in the open-file dialog of "浏 览" is the one "播 放" plays, with no click in the list
+// between: the list shows it selected, and the buttons act on what it shows.
+TEST(MusicByHand, AFilePickedWithTheBrowseButtonPlaysFromThePlayButton) {
+    if (!soundToolsAvailable() || QStandardPaths::findExecutable("xdotool").isEmpty() ||
+        !xWindowToolsAvailable()) {
+        GTEST_SKIP() << "Xvfb, pulseaudio, xdotool, xwininfo or xprop is not installed";
+    }
+    PrivateXServer x;
+    NullSinkSoundServer sound;
+    ASSERT_TRUE(x.start()) << x.error().toStdString();
+    ASSERT_TRUE(sound.start()) << sound.error().toStdString();
+
+    ProgramFolder folder;
+    ASSERT_TRUE(writeToneFile(folder.file("music/bell.wav"), 1.0, ToneSides::Both, 0.2));
+    ASSERT_TRUE(QDir().mkpath(folder.file("other")));
+    const QString picked = folder.file("other/picked.wav");
+    ASSERT_TRUE(writeToneFile(picked, 2.0, ToneSides::Both, 0.5));
+    const ClickPoints points = clickPointsFor(folder.path(), 1);
+
+    QProcessEnvironment env = folder.desktopEnvironment(x.display());
+    sound.addClientEnvironment(env);
+    QProcess zv;
+    folder.start(zv, env);
+    QString window;
+    for (int i = 0; i < 100 && window.isEmpty(); ++i) {
+        QThread::msleep(100);
+        window =
+            xdotool(x.display(), {"search", "--onlyvisible", "--name", u8("作息时间")}).section('\n', 0, 0);
+    }
+    ASSERT_FALSE(window.isEmpty()) << "no window; zv said: " << zv.readAllStandardError().toStdString();
+    QPoint origin;
+    for (const QString& line : xdotool(x.display(), {"getwindowgeometry", "--shell", window}).split('\n')) {
+        if (line.startsWith("X=")) {
+            origin.setX(line.mid(2).toInt());
+        } else if (line.startsWith("Y=")) {
+            origin.setY(line.mid(2).toInt());
+        }
+    }
+    auto click = [&](const QPoint& p) {
+        const QPoint s = origin + p;
+        xdotool(x.display(),
+                {"mousemove", "--sync", QString::number(s.x()), QString::number(s.y()), "click", "1"});
+    };
+
+    click(points.browse);
+    // The dialog is up once the program shows a second window; its file name box has the focus.
+    const QStringList shown = shownTitlesOf(x.display(), zv.processId(), 2, 10000);
+    ASSERT_EQ(shown.size(), 2) << shown.join(" | ").toStdString();
+    QThread::msleep(300);
+    xdotool(x.display(), {"type", "--delay", "10", picked});
+    xdotool(x.display(), {"key", "Return"});
+    QStringList after;
+    for (int i = 0; i < 50 && after.size() != 1; ++i) {
+        QThread::msleep(100);
+        after = shownTitlesOf(x.display(), zv.processId(), 1, 0);
+    }
+    ASSERT_EQ(after.size(), 1) << "the dialog stayed: " << after.join(" | ").toStdString();
+
+    SinkRecorder recorder(sound);
+    ASSERT_TRUE(recorder.start());
+    recorder.pump(200);
+    const double pressed = wallSeconds();
+    click(points.play);
+    recorder.recordUntil(pressed + 4.0);
+    recorder.stop();
+    zv.kill();
+    zv.waitForFinished(3000);
+
+    const double onset = recorder.firstAbove(pressed - 0.5, 0.02);
+    ASSERT_GT(onset, 0) << "nothing was heard; zv said: " << zv.readAllStandardError().toStdString();
+    EXPECT_LT(onset - pressed, 3.0);
+    // The picked file's level, at the volume bar's middle, not the music folder's quieter bell.
+    EXPECT_NEAR(recorder.rms(onset + 0.3, onset + 1.3), 0.5 / std::sqrt(2.0) * 0.5, 0.03);
 }
 
 } // namespace

@@ -108,4 +108,46 @@ TEST(BrowseButton, MovesTheListToTheChosenFilesFolder) {
     EXPECT_EQ(f.fileChooser->calls.back().startFolder, f.folder.file("other"));
 }
 
+TEST(BrowseButton, ThePickedFileIsSelectedForPlayAndInsertAsIfClicked) {
+    for (const int button : {0, 3}) {
+        SCOPED_TRACE(button == 0 ? "播放" : "插入");
+        ListFixture f;
+        f.addFiles("other", {"a.mp3", "b.mp3"});
+        ASSERT_TRUE(f.start());
+        Form1& w = f.w();
+        f.focus(2, 0);
+        // A menu left open is put away, as a click in the list does.
+        f.rightClick(f.list()->visualItemRect(f.list()->item(0)).center());
+        ASSERT_TRUE(f.menu()->isVisible());
+        f.fileChooser->answers = {f.folder.file("other/b.mp3")};
+        QTest::mouseClick(w.ui.Command1, Qt::LeftButton);
+        EXPECT_FALSE(f.menu()->isVisible());
+        EXPECT_TRUE(w.ui.Command4[0]->isEnabled());
+        EXPECT_TRUE(w.ui.Command4[3]->isEnabled());
+
+        QTest::mouseClick(w.ui.Command4[button], Qt::LeftButton);
+        if (button == 0) {
+            EXPECT_EQ(f.player.URL(), f.folder.file("other/b.mp3"));
+            EXPECT_EQ(w.playback.playlist, QStringList{f.folder.file("other/b.mp3")});
+        } else {
+            EXPECT_EQ(f.box(2, kColFile)->text(), "b.mp3");
+            EXPECT_EQ(f.folder.read("music/b.mp3"), "b.mp3");
+        }
+    }
+}
+
+TEST(BrowseButton, AFileTheListDoesNotShowArmsNothing) {
+    ListFixture f;
+    f.addFiles("other", {"a.mp3"});
+    f.folder.write("other/notes.txt", "x");
+    ASSERT_TRUE(f.start());
+    Form1& w = f.w();
+    f.fileChooser->answers = {f.folder.file("other/notes.txt")};
+    QTest::mouseClick(w.ui.Command1, Qt::LeftButton);
+    EXPECT_EQ(f.list()->path(), f.folder.file("other"));
+    EXPECT_FALSE(f.list()->hasSelection());
+    EXPECT_FALSE(w.ui.Command4[0]->isEnabled());
+    EXPECT_FALSE(w.ui.Command4[3]->isEnabled());
+}
+
 } // namespace
