@@ -8,6 +8,7 @@
 //                     [--runs N] [--later N] [--only onsets|costs|idle|playing]
 // "idle" and "playing" are parts of "costs" alone, for a quick look after a change.
 #include "bench/bench_phases.h"
+#include "tests/fixtures/socket_folder.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -59,7 +60,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     QTemporaryDir work;
-    BenchContext ctx{x, sound, work.path(), zv, minimal, growth, runs, later};
+    SocketFolder runtimes;
+    BenchContext ctx{x, sound, work.path(), runtimes.path(), zv, minimal, growth, runs, later};
 
     std::printf("zv beside its peers, %s\n", qPrintable(QDateTime::currentDateTime().toString(Qt::ISODate)));
     if (only.isEmpty() || only == QLatin1String("onsets")) {

@@ -2,6 +2,7 @@
 #include "bench/bench_phases.h"
 #include "bench/bench_support.h"
 #include "bench/window_map.h"
+#include "tests/fixtures/child_processes.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -41,7 +42,7 @@ Folder makeFolder(BenchContext& ctx, const QString& name, const std::vector<Tabl
     if (!writeProgramFolder(f.path, ctx.zv, rows)) {
         std::printf("  could not prepare %s\n", qPrintable(f.path));
     }
-    const QString runtime = f.path + QStringLiteral("/run");
+    const QString runtime = ctx.runtimes + QLatin1Char('/') + name;
     QDir().mkpath(runtime);
     QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     f.env = programEnvironment(runtime, f.path + QStringLiteral("/config"), ctx.x.display());
@@ -52,6 +53,7 @@ Folder makeFolder(BenchContext& ctx, const QString& name, const std::vector<Tabl
 std::unique_ptr<QProcess> startProgram(const QString& program, const QStringList& args,
                                        const QProcessEnvironment& env) {
     auto p = std::make_unique<QProcess>();
+    endWithTheTest(*p);
     p->setProcessEnvironment(env);
     p->setStandardOutputFile(QProcess::nullDevice());
     p->setStandardErrorFile(QProcess::nullDevice());
@@ -278,6 +280,7 @@ void measureGrowth(BenchContext& ctx) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     ctx.sound.addClientEnvironment(env);
     QProcess growth;
+    endWithTheTest(growth);
     growth.setProcessEnvironment(env);
     growth.start(ctx.playerGrowth, {QStringLiteral("--bells"), QStringLiteral("300"),
                                     QStringLiteral("--sink"), QStringLiteral("pulsesink")});

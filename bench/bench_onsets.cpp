@@ -1,9 +1,11 @@
 // Bell onsets: zv beside paplay, both recorded from the one sound server in the same run.
 #include "bench/bench_phases.h"
 #include "bench/bench_support.h"
+#include "tests/fixtures/child_processes.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <cmath>
 #include <cstdio>
@@ -83,11 +85,12 @@ void measureOnsets(BenchContext& ctx, const QString& format, Load load) {
             std::printf("  could not prepare %s\n", qPrintable(folder));
             return;
         }
-        QDir().mkpath(folder + QStringLiteral("/run"));
-        QFile::setPermissions(folder + QStringLiteral("/run"),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QProcessEnvironment env = programEnvironment(folder + QStringLiteral("/run"),
-                                                     folder + QStringLiteral("/config"), ctx.x.display());
+        const QString runtime = ctx.runtimes + QLatin1Char('/') + QFileInfo(shared).fileName() +
+                                QLatin1Char('-') + QFileInfo(folder).fileName();
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QProcessEnvironment env =
+            programEnvironment(runtime, folder + QStringLiteral("/config"), ctx.x.display());
         ctx.sound.addClientEnvironment(env);
 
         SinkRecorder recorder(ctx.sound);
@@ -111,6 +114,7 @@ void measureOnsets(BenchContext& ctx, const QString& format, Load load) {
         SecondLauncher paplay(QStringLiteral("paplay"), {paplayFile}, env);
         paplay.start(bells);
         QProcess zv;
+        endWithTheTest(zv);
         zv.setProcessEnvironment(env);
         zv.setStandardOutputFile(QProcess::nullDevice());
         zv.setStandardErrorFile(QProcess::nullDevice());

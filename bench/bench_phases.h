@@ -11,7 +11,8 @@
 struct BenchContext {
     PrivateXServer& x;
     NullSinkSoundServer& sound;
-    QString work; // a temporary folder
+    QString work;     // a temporary folder
+    QString runtimes; // a folder with a short path for the programs' runtime folders, whose sockets must fit
     QString zv;
     QString minimalWindow;
     QString playerGrowth;

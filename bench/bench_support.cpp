@@ -2,6 +2,7 @@
 
 #include "common/gbk.h"
 #include "common/weekday.h"
+#include "tests/fixtures/child_processes.h"
 #include "tests/fixtures/process_usage.h"
 
 #include <QDateTime>
@@ -10,14 +11,11 @@
 #include <QProcess>
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <ctime>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -122,21 +120,23 @@ void SecondLauncher::run(std::vector<double> seconds) {
 void BusyCores::start() {
     stop();
     const long cores = std::max(1L, sysconf(_SC_NPROCESSORS_ONLN));
-    CStrings argv({QStringLiteral("sha256sum"), QStringLiteral("/dev/zero")});
     for (long i = 0; i < cores; ++i) {
-        pid_t pid = 0;
-        if (posix_spawnp(&pid, argv.pointers[0], nullptr, nullptr, argv.pointers.data(), environ) == 0) {
-            pids_.push_back(pid);
+        auto checksum = std::make_unique<QProcess>();
+        endWithTheTest(*checksum);
+        checksum->setStandardOutputFile(QProcess::nullDevice());
+        checksum->start(QStringLiteral("sha256sum"), {QStringLiteral("/dev/zero")});
+        if (checksum->waitForStarted(5000)) {
+            checksums_.push_back(std::move(checksum));
         }
     }
 }
 
 void BusyCores::stop() {
-    for (pid_t pid : pids_) {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
+    for (const auto& checksum : checksums_) {
+        checksum->kill();
+        checksum->waitForFinished(3000);
     }
-    pids_.clear();
+    checksums_.clear();
 }
 
 Figures figuresOf(std::vector<double> values) {
@@ -212,6 +212,7 @@ QString rowTime(double wallSecond) {
 
 bool encodeMp3(const QString& wav, const QString& mp3) {
     QProcess lame;
+    endWithTheTest(lame);
     lame.start(QStringLiteral("lame"), {QStringLiteral("--quiet"), QStringLiteral("-m"), QStringLiteral("s"),
                                         QStringLiteral("-b"), QStringLiteral("192"), wav, mp3});
     return lame.waitForFinished(30000) && lame.exitStatus() == QProcess::NormalExit && lame.exitCode() == 0;

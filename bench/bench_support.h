@@ -2,9 +2,11 @@
 
 // Pieces the benchmarks share: what a process uses, programs started at exact wall-clock seconds, a
 // machine kept busy, the figures of a list of delays, and program folders for zv.
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <sys/types.h>
 #include <thread>
 #include <vector>
@@ -46,7 +48,8 @@ public:
     void stop();
 
 private:
-    std::vector<pid_t> pids_;
+    // They end with the benchmark, also when it crashes: a forgotten one would burn a core for good.
+    std::vector<std::unique_ptr<QProcess>> checksums_;
 };
 
 // A value that could not be measured (a bell that was not heard, say).

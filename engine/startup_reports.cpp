@@ -112,6 +112,12 @@ QString damagedMuteFileReport(const QString& path, const MuteFileRead& read) {
         .arg(path, note);
 }
 
+QString closeRequestUnavailableReport(const QString& path, const QString& why) {
+    return u8("无法建立接收安装程序关闭请求的套接字“%1”（%2）：重新安装前请先手动关闭本软件。"
+              "铃声和音乐照常播放。")
+        .arg(path, why);
+}
+
 QString unusableOptionsFileReport(const QString& path, PlainFileStatus status) {
     if (status == PlainFileStatus::Ok || status == PlainFileStatus::Missing) {
         return {};

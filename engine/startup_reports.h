@@ -7,8 +7,8 @@
 
 #include <QString>
 
-// What the start-up tells the user about damaged data files it could not use as they stand: which file,
-// and what the program runs on instead.
+// What the start-up tells the user about damaged data files it could not use as they stand (which file,
+// and what the program runs on instead), and about a service of the desktop it could not set up.
 
 // zv.log: why it is damaged where that is more than its items (too large, no plain file), and the settings
 // in use after the damaged items took their defaults; a unit name cut at a NUL is shown as it is used.
@@ -19,6 +19,10 @@ QString damagedMuteFileReport(const QString& path, const MuteFileRead& read);
 // belvora.conf when it is there but no plain file of a sensible size, or cannot be read: every option
 // keeps its default. Empty when the file was read or is simply absent.
 QString unusableOptionsFileReport(const QString& path, PlainFileStatus status);
+
+// The installer's close request cannot reach the program (its socket at path could not be made, for the
+// reason why): the bells ring on, but the program must be closed by hand before an installation.
+QString closeRequestUnavailableReport(const QString& path, const QString& why);
 
 // A timetable file that was read with faults: what is wrong, and that its readable rows are used (the
 // first 150 of a longer file, the rest dropped when that weekday is saved).

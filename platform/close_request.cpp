@@ -1,11 +1,30 @@
 #include "platform/close_request.h"
 
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <sys/un.h>
 
 namespace {
+
 const QByteArray kCloseLine = "close\n";
+
+// The longest path a socket can have: the system's address holds it with its terminating NUL.
+constexpr qsizetype kMaxSocketPathBytes = sizeof(sockaddr_un::sun_path) - 1;
+
+// Why no socket can be made at the path, or empty. Checked before the library sees the path: a library
+// that shortened a long path would listen where no installer looks.
+QString socketPathProblem(const QString& path) {
+    const qsizetype bytes = QFile::encodeName(path).size();
+    if (bytes > kMaxSocketPathBytes) {
+        return QString::fromUtf8("路径长%1字节，超过了套接字路径%2字节的上限")
+            .arg(bytes)
+            .arg(kMaxSocketPathBytes);
+    }
+    return {};
 }
+
+} // namespace
 
 CloseRequestListener::CloseRequestListener(const QString& serverPath, QObject* parent)
     : QObject(parent), serverPath_(serverPath), server_(new QLocalServer(this)) {
@@ -14,8 +33,21 @@ CloseRequestListener::CloseRequestListener(const QString& serverPath, QObject* p
 }
 
 bool CloseRequestListener::listen() {
+    error_ = socketPathProblem(serverPath_);
+    if (!error_.isEmpty()) {
+        return false;
+    }
     QLocalServer::removeServer(serverPath_);
-    return server_->listen(serverPath_);
+    if (!server_->listen(serverPath_)) {
+        error_ = server_->errorString();
+        return false;
+    }
+    if (server_->fullServerName() != serverPath_) {
+        error_ = QString::fromUtf8("实际监听的是“%1”").arg(server_->fullServerName());
+        server_->close();
+        return false;
+    }
+    return true;
 }
 
 void CloseRequestListener::onNewConnection() {
@@ -34,6 +66,10 @@ void CloseRequestListener::onNewConnection() {
 }
 
 bool sendCloseRequest(const QString& serverPath, int timeoutMs) {
+    if (const QString problem = socketPathProblem(serverPath); !problem.isEmpty()) {
+        qWarning("the close request cannot be sent to %s: %s", qPrintable(serverPath), qPrintable(problem));
+        return false;
+    }
     QLocalSocket socket;
     socket.connectToServer(serverPath);
     if (!socket.waitForConnected(timeoutMs)) {

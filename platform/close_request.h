@@ -12,7 +12,10 @@ class CloseRequestListener : public QObject {
 public:
     explicit CloseRequestListener(const QString& serverPath, QObject* parent = nullptr);
     // Call only while holding the single-instance lock: a leftover socket of a crashed copy is removed.
+    // False, with the reason in error(), when no request can reach the program at serverPath.
     bool listen();
+    QString serverPath() const { return serverPath_; }
+    QString error() const { return error_; }
 
 signals:
     void closeRequested();
@@ -22,6 +25,7 @@ private:
 
     QString serverPath_;
     QLocalServer* server_;
+    QString error_;
 };
 
 // Sends the request; false when no program listens.

@@ -51,9 +51,15 @@ int main(int argc, char** argv) {
     messages.setParent(form.get());
 
     // The installer's close request goes through the window's own close, so a locked program stays open.
+    // Without it the program still rings its bells, and says that it must be closed by hand.
     CloseRequestListener closeRequests(closeRequestServerPath());
     QObject::connect(&closeRequests, &CloseRequestListener::closeRequested, form.get(), &QWidget::close);
-    closeRequests.listen();
+    if (!closeRequests.listen()) {
+        qWarning("the installer's close request cannot reach this program at %s: %s",
+                 qPrintable(closeRequests.serverPath()), qPrintable(closeRequests.error()));
+        form->startupReports << closeRequestUnavailableReport(closeRequests.serverPath(),
+                                                              closeRequests.error());
+    }
 
     // From here on the bells ring.
     const ProgramOptions options = readProgramOptions(programOptionsPath());

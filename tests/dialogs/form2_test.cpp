@@ -260,34 +260,44 @@ TEST(Form2, ThreeWrongEntriesThenOKLockTheDialogOutUntilTheNextStart) {
 }
 
 TEST(Form2, AFolderThatCannotBeWrittenIsNamedInTheMessageLines) {
-    // A short path is shown as it is; one too long for the line keeps its start and its file name around
-    // a "…" and is whole in the line's tooltip.
-    for (const bool longPath : {false, true}) {
-        SCOPED_TRACE(longPath ? "long path" : "short path");
+    // A path that fits the line is shown as it is; one too long for it keeps its start and its file name
+    // around a "…" and is whole in the line's tooltip. The short path lies outside the temporary folder,
+    // whose path may be of any length, so that each case is tested on every machine.
+    struct Case {
+        const char* name;
+        bool fits;
+    };
+    for (const Case c : {Case{"short path", true}, Case{"long path", false}}) {
+        SCOPED_TRACE(c.name);
         PasswordFixture f;
         ASSERT_TRUE(f.start());
         // A file stands where the password's folder belongs.
-        const QString below =
-            longPath ? QString(60, QLatin1Char('a')) + "/" + QString(60, QLatin1Char('b')) + "/" : QString();
-        f.module.passwordFilePath = f.folder.file("blocked/" + below + "zvmm.dat");
         f.folder.write("blocked", "a file");
+        f.module.passwordFilePath = c.fits ? QStringLiteral("/dev/null/zvmm.dat")
+                                           : f.folder.file("blocked/" + QString(60, QLatin1Char('a')) + "/" +
+                                                           QString(60, QLatin1Char('b')) + "/zvmm.dat");
+        const QString path = f.module.passwordFilePath;
         QPointer<Form2> dialog = f.open();
         ASSERT_NE(dialog, nullptr);
         PasswordFixture::type(dialog, "abc");
         PasswordFixture::type(dialog, "abc");
         EXPECT_EQ(dialog->Label1[0]->text(), u8("　　密码文件无法写入，密码没有设定。文件："));
         const ElidedLabel* line = dialog->Label1[1];
-        EXPECT_EQ(line->text(), f.module.passwordFilePath);
-        EXPECT_LE(line->geometry().right(), dialog->width() - line->x());
-        if (longPath) {
-            const QString shown = line->shownText();
-            EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
-            EXPECT_TRUE(shown.startsWith(f.folder.path().left(8))) << shown.toStdString();
-            EXPECT_TRUE(shown.endsWith("/zvmm.dat")) << shown.toStdString();
-            EXPECT_EQ(line->toolTip(), f.module.passwordFilePath);
-        } else {
-            EXPECT_EQ(line->shownText(), line->text());
+        EXPECT_EQ(line->text(), path);
+        // The line has as much room on its right as on its left.
+        const int room = dialog->width() - 2 * line->x();
+        EXPECT_LE(line->width(), room);
+        ASSERT_EQ(line->fontMetrics().horizontalAdvance(path) <= room, c.fits) << "room " << room;
+        const QString shown = line->shownText();
+        if (c.fits) {
+            EXPECT_EQ(shown, path);
             EXPECT_TRUE(line->toolTip().isEmpty());
+        } else {
+            EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+            EXPECT_TRUE(shown.startsWith(path.left(8))) << shown.toStdString();
+            EXPECT_TRUE(shown.endsWith("/zvmm.dat")) << shown.toStdString();
+            EXPECT_LE(line->fontMetrics().horizontalAdvance(shown), room);
+            EXPECT_EQ(line->toolTip(), path);
         }
         EXPECT_FALSE(dialog.isNull());
     }

@@ -12,6 +12,7 @@
 #include "tests/e2e/program_folder.h"
 #include "tests/e2e/sound_servers.h"
 #include "tests/e2e/x_windows.h"
+#include "tests/fixtures/child_processes.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -34,6 +35,7 @@ QString xdotool(const QString& display, const QStringList& args) {
     env.insert("DISPLAY", display);
     env.insert("LC_ALL", "C.UTF-8");
     p.setProcessEnvironment(env);
+    endWithTheTest(p);
     p.start("xdotool", args);
     p.waitForFinished(5000);
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();

@@ -1,13 +1,18 @@
 // Without XDG_RUNTIME_DIR the real zv keeps its lock and its close request in a folder of the user's own,
-// and a folder another user made first is reported as an error, not as a running copy.
+// and a folder another user made first is reported as an error, not as a running copy. Under a long TMPDIR
+// the programs the tests start still meet at their sockets.
+#include "platform/close_request.h"
+#include "platform/runtime_folder.h"
 #include "tests/e2e/program_folder.h"
 #include "tests/e2e/sound_servers.h"
 #include "tests/e2e/x_windows.h"
+#include "tests/fixtures/child_processes.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -24,15 +29,16 @@ protected:
         ASSERT_TRUE(x_.start()) << x_.error().toStdString();
     }
 
-    // zv under the X server, with no XDG_RUNTIME_DIR and the cache folder inside the program folder.
+    // zv under the X server, with no XDG_RUNTIME_DIR and a cache folder of the test's own.
     void start(QProcess& zv) {
         QProcessEnvironment env = folder_.environment();
         env.remove("XDG_RUNTIME_DIR");
-        env.insert("XDG_CACHE_HOME", folder_.file("cache"));
+        env.insert("XDG_CACHE_HOME", cache_.path());
         env.insert("XDG_CONFIG_HOME", folder_.file("config"));
         env.insert("DISPLAY", x_.display());
         env.insert("QT_QPA_PLATFORM", "xcb");
         zv.setProcessEnvironment(env);
+        endWithTheTest(zv);
         zv.start(folder_.file("zv"), {});
         ASSERT_TRUE(zv.waitForStarted(5000));
     }
@@ -44,10 +50,11 @@ protected:
 
     PrivateXServer x_;
     ProgramFolder folder_;
+    SocketFolder cache_;
 };
 
 TEST_F(PrivateRuntime, TheLockAndTheCloseRequestLieInAFolderOfTheUsersOwn) {
-    const QString runtime = folder_.file("cache/belvora-runtime");
+    const QString runtime = cache_.filePath("belvora-runtime");
     QProcess first;
     start(first);
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(runtime + "/Belvora Setup"); }, 10000))
@@ -74,7 +81,7 @@ TEST_F(PrivateRuntime, TheLockAndTheCloseRequestLieInAFolderOfTheUsersOwn) {
 }
 
 TEST_F(PrivateRuntime, AFolderMadeFirstByAnotherUserIsAnErrorNamingIt) {
-    const QString runtime = folder_.file("cache/belvora-runtime");
+    const QString runtime = cache_.filePath("belvora-runtime");
     ASSERT_TRUE(QDir().mkpath(runtime));
     if (::chown(QFile::encodeName(runtime).constData(), 4242, 4242) != 0) {
         GTEST_SKIP() << "handing a folder to another user needs root";
@@ -87,6 +94,63 @@ TEST_F(PrivateRuntime, AFolderMadeFirstByAnotherUserIsAnErrorNamingIt) {
     EXPECT_FALSE(QFileInfo::exists(runtime + "/Belvora Setup"));
     EXPECT_FALSE(QFileInfo::exists(runtime + "/zv.lock"));
     end(zv);
+}
+
+// TMPDIR set to a folder with a path of at least the given length, for as long as the object lives.
+class LongTemporaryFolder {
+public:
+    explicit LongTemporaryFolder(int length) : saved_(qgetenv("TMPDIR")) {
+        QString path = top_.path();
+        while (path.size() < length) {
+            path += QStringLiteral("/long-temporary-folder");
+        }
+        EXPECT_TRUE(QDir().mkpath(path));
+        qputenv("TMPDIR", QFile::encodeName(path));
+    }
+    ~LongTemporaryFolder() {
+        if (saved_.isNull()) {
+            qunsetenv("TMPDIR");
+        } else {
+            qputenv("TMPDIR", saved_);
+        }
+    }
+
+private:
+    QTemporaryDir top_;
+    QByteArray saved_;
+};
+
+// The installer's close request, sent as setup sends it to the program whose runtime folder is given.
+bool sendSetupCloseRequest(const QString& runtimeDir) {
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir));
+    const bool sent = sendCloseRequest(closeRequestServerPath());
+    qputenv("XDG_RUNTIME_DIR", saved);
+    return sent;
+}
+
+TEST(LongTemporaryFolder, TheProgramStartedFromItHearsTheInstallersCloseRequest) {
+    const LongTemporaryFolder tmp(120);
+    ProgramFolder folder;
+    ASSERT_TRUE(folder.path().startsWith(QDir::tempPath()));
+    QProcess zv;
+    folder.start(zv);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sendSetupCloseRequest(folder.runtimeDir()); }, 10000))
+        << zv.readAllStandardError().toStdString();
+    ASSERT_TRUE(zv.waitForFinished(10000));
+    EXPECT_EQ(zv.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(zv.exitCode(), 0);
+}
+
+TEST(LongTemporaryFolder, TheSoundServerStartedFromItTakesClients) {
+    if (!soundToolsAvailable()) {
+        GTEST_SKIP() << "pulseaudio, parec or pactl is not installed";
+    }
+    const LongTemporaryFolder tmp(120);
+    NullSinkSoundServer sound;
+    ASSERT_TRUE(sound.start()) << sound.error().toStdString();
+    SinkRecorder recorder(sound);
+    EXPECT_TRUE(recorder.start());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "tests/e2e/program_folder.h"
 
 #include "common/gbk.h"
+#include "tests/fixtures/child_processes.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +11,7 @@ ProgramFolder::ProgramFolder() {
     QDir(path()).mkpath("music");
     QDir(path()).mkpath("table");
     QDir(path()).mkpath("config");
-    QFile::setPermissions(runtime_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_TRUE(runtime_.isValid());
     EXPECT_TRUE(QFile::copy(QStringLiteral(ZV_BINARY), file("zv")));
     QFile::setPermissions(file("zv"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QFile log(file("zv.log"));
@@ -41,6 +42,7 @@ void ProgramFolder::start(QProcess& process, const QProcessEnvironment& extra) c
     }
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(QDir::tempPath());
+    endWithTheTest(process);
     process.start(file("zv"), {});
     ASSERT_TRUE(process.waitForStarted(5000));
 }

@@ -16,6 +16,8 @@
 #include "platform/media_components.h"
 #include "platform/runtime_folder.h"
 #include "platform/single_instance.h"
+#include "tests/fixtures/child_processes.h"
+#include "tests/fixtures/socket_folder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -64,7 +66,6 @@ public:
                 QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)));
         QDir(home()).mkpath(".config");
         QDir(home()).mkpath(".local/share");
-        QFile::setPermissions(runtime_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("HOME", QFile::encodeName(home()));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(home() + "/.config"));
         qputenv("XDG_DATA_HOME", QFile::encodeName(home() + "/.local/share"));
@@ -97,7 +98,8 @@ public:
 
 private:
     QTemporaryDir dir_;
-    QTemporaryDir runtime_;
+    // Short whatever TMPDIR is, so that the program's socket fits in it.
+    SocketFolder runtime_;
     std::map<QString, QByteArray> saved_;
 };
 
@@ -290,6 +292,7 @@ TEST(SetupInstall, InstallsReinstallsAndTheInstalledProgramShowsTodaysTimetable)
     QProcess zv;
     zv.setProcessEnvironment(home.environment());
     zv.setWorkingDirectory(QDir::tempPath());
+    endWithTheTest(zv);
     zv.start(target + "/zv", {});
     ASSERT_TRUE(zv.waitForStarted(5000));
     ASSERT_TRUE(waitFor([] { return QFileInfo::exists(closeRequestServerPath()); }, 10000))
@@ -317,6 +320,7 @@ TEST(SetupInstall, PackagedSetupStartsAsOneCopyAndAsksTheProgramToClose) {
     QProcess setup;
     setup.setProcessEnvironment(home.environment());
     setup.setWorkingDirectory(QDir::tempPath());
+    endWithTheTest(setup);
     setup.start(kPackage + "/setup", {});
     ASSERT_TRUE(setup.waitForStarted(5000));
     EXPECT_TRUE(requests.wait(10000)) << setup.readAllStandardError().toStdString();

@@ -1,5 +1,7 @@
 #include "tests/e2e/sound_servers.h"
 
+#include "tests/fixtures/child_processes.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -44,6 +46,7 @@ PrivateXServer::~PrivateXServer() {
 
 bool PrivateXServer::start() {
     // -displayfd picks a free display and writes its number once the server accepts connections.
+    endWithTheTest(process_);
     process_.start(QStringLiteral("Xvfb"),
                    {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
                     QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
@@ -83,13 +86,13 @@ bool NullSinkSoundServer::start() {
         error_ = QStringLiteral("no temporary folder");
         return false;
     }
-    QFile::setPermissions(dir_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir_.path());
     env.insert(QStringLiteral("HOME"), dir_.path());
     env.remove(QStringLiteral("PULSE_SERVER"));
     process_.setProcessEnvironment(env);
     process_.setProcessChannelMode(QProcess::MergedChannels);
+    endWithTheTest(process_);
     process_.start(QStringLiteral("pulseaudio"),
                    {QStringLiteral("--daemonize=no"), QStringLiteral("-n"),
                     QStringLiteral("--use-pid-file=no"), QStringLiteral("--exit-idle-time=-1"),
@@ -110,6 +113,7 @@ bool NullSinkSoundServer::start() {
             QProcessEnvironment clientEnv = QProcessEnvironment::systemEnvironment();
             addClientEnvironment(clientEnv);
             info.setProcessEnvironment(clientEnv);
+            endWithTheTest(info);
             info.start(QStringLiteral("pactl"), {QStringLiteral("info")});
             if (info.waitForFinished(5000) && info.exitCode() == 0) {
                 return true;
@@ -130,6 +134,7 @@ bool SinkRecorder::start() {
     server_.addClientEnvironment(env);
     process_.setProcessEnvironment(env);
     // Small fragments, so that the time a fragment arrives says when its samples were made.
+    endWithTheTest(process_);
     process_.start(
         QStringLiteral("parec"),
         {QStringLiteral("-d"), QStringLiteral("%1.monitor").arg(QLatin1String(NullSinkSoundServer::kSink)),

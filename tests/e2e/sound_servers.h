@@ -1,16 +1,18 @@
 #pragma once
 
+#include "tests/fixtures/socket_folder.h"
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSize>
 #include <QString>
-#include <QTemporaryDir>
 #include <cstdint>
 #include <vector>
 
 // Private servers for whole-program sound checks: an X server and a sound server whose only output is a
 // null sink, and a recorder of what reaches that sink. Each object starts its own process and ends it
-// when destroyed; nothing is shared with the desktop the tests run on.
+// when destroyed (or the kernel does, with the test's process); nothing is shared with the desktop the
+// tests run on.
 
 // True when the programs these helpers start are installed.
 bool soundToolsAvailable();
@@ -50,7 +52,8 @@ public:
     void addClientEnvironment(QProcessEnvironment& env) const;
 
 private:
-    QTemporaryDir dir_;
+    // Its socket and its own runtime folder.
+    SocketFolder dir_;
     QProcess process_;
     QString error_;
 };

@@ -1,5 +1,5 @@
-// The real zv reports a damaged mute file, a damaged timetable or an options file it cannot use in a box at
-// start-up, and rings its bells while the box waits for an answer.
+// The real zv reports a damaged mute file, a damaged timetable, an options file it cannot use or a close
+// request that cannot reach it in a box at start-up, and rings its bells while the box waits for an answer.
 #include "common/gbk.h"
 #include "common/weekday.h"
 #include "tests/e2e/program_folder.h"
@@ -23,7 +23,25 @@ struct Damage {
     const char* pipeName = nullptr;
     // Rows after the bell's row in today's timetable.
     int rowsAfterTheBell = 0;
+    // A runtime folder whose path leaves no room for the close request's socket.
+    bool runtimeFolderTooLong = false;
 };
+
+// A private runtime folder in the program folder, so deep that no socket fits in its "belvora" folder.
+QString tooLongRuntimeFolder(const ProgramFolder& folder) {
+    QString path = folder.file("run");
+    while (QFile::encodeName(path + "/belvora/x").size() <= 108) {
+        path += "/deeper";
+    }
+    EXPECT_TRUE(QDir().mkpath(path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 void reportedWhileTheBellsRingOn(const Damage& damage) {
     if (!soundToolsAvailable() || !xWindowToolsAvailable()) {
@@ -62,7 +80,13 @@ void reportedWhileTheBellsRingOn(const Damage& damage) {
     ASSERT_TRUE(recorder.start());
     QProcessEnvironment env = folder.desktopEnvironment(x.display());
     sound.addClientEnvironment(env);
+    if (damage.runtimeFolderTooLong) {
+        env.insert("XDG_RUNTIME_DIR", tooLongRuntimeFolder(folder));
+    }
     QProcess zv;
+    // Kept in a file: nothing reads the program's output while the test records.
+    const QString log = folder.file("zv-log.txt");
+    zv.setStandardErrorFile(log);
     folder.start(zv, env);
 
     // The box is there, as the window system shows it (the program's name may follow the title).
@@ -72,13 +96,17 @@ void reportedWhileTheBellsRingOn(const Damage& damage) {
     recorder.recordUntil(static_cast<double>(due.toSecsSinceEpoch()) + 2.5);
     recorder.stop();
     const double onset = recorder.firstAbove(static_cast<double>(due.toSecsSinceEpoch()) - 2, 0.02);
-    ASSERT_GT(onset, 0) << "no bell was heard; zv said: " << zv.readAllStandardError().toStdString();
+    ASSERT_GT(onset, 0) << "no bell was heard; zv said: " << readAll(log).toStdString();
     std::cout << "[ measured ] onset " << std::lround((onset - due.toSecsSinceEpoch()) * 1000)
               << " ms after the second, with the box open\n";
     EXPECT_LT(onset - due.toSecsSinceEpoch(), 0.5);
     // Nobody answered: the box is still open and the program runs.
     EXPECT_FALSE(waitForShownTitle(x.display(), QString::fromUtf8("错误提示"), 0).isEmpty());
     EXPECT_EQ(zv.state(), QProcess::Running);
+    if (damage.runtimeFolderTooLong) {
+        // The log names the socket that could not be made.
+        EXPECT_TRUE(readAll(log).contains("/belvora/Belvora Setup")) << readAll(log).toStdString();
+    }
     zv.kill();
     zv.waitForFinished(3000);
 }
@@ -94,6 +122,10 @@ TEST(StartupBox, ATimetableOverItsRowLimitIsReportedWhileTheBellsRingOn) {
 
 TEST(StartupBox, AnOptionsFileThatIsNoPlainFileIsReportedWhileTheBellsRingOn) {
     reportedWhileTheBellsRingOn({.pipeName = "config/belvora/belvora.conf"});
+}
+
+TEST(StartupBox, ACloseRequestThatCannotReachTheProgramIsReportedWhileTheBellsRingOn) {
+    reportedWhileTheBellsRingOn({.runtimeFolderTooLong = true});
 }
 
 } // namespace

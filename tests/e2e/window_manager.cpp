@@ -1,6 +1,7 @@
 #include "tests/e2e/window_manager.h"
 
 #include "tests/e2e/x_desktop.h"
+#include "tests/fixtures/child_processes.h"
 
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -34,6 +35,7 @@ bool WindowManager::start(const QString& display) {
     env.insert(QStringLiteral("XDG_CACHE_HOME"), home_.filePath(QStringLiteral("cache")));
     env.remove(QStringLiteral("SESSION_MANAGER"));
     process_.setProcessEnvironment(env);
+    endWithTheTest(process_);
     process_.start(kProgram, {QStringLiteral("--sm-disable")});
     if (!process_.waitForStarted(5000)) {
         error_ = kProgram + QStringLiteral(" did not start");

@@ -3,6 +3,8 @@
 #include "tests/e2e/program_folder.h"
 #include "tests/e2e/sound_servers.h"
 #include "tests/e2e/x_windows.h"
+#include "tests/fixtures/child_processes.h"
+#include "tests/fixtures/socket_folder.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,13 +56,14 @@ protected:
             ASSERT_TRUE(QFile::copy(binary, copy));
         }
         p.setProcessEnvironment(onScreen());
+        endWithTheTest(p);
         p.start(copy, {});
         ASSERT_TRUE(p.waitForStarted(5000));
     }
 
     PrivateXServer x;
     QTemporaryDir home;
-    QTemporaryDir runtime;
+    SocketFolder runtime;
     QTemporaryDir programs;
 };
 

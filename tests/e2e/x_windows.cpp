@@ -1,5 +1,7 @@
 #include "tests/e2e/x_windows.h"
 
+#include "tests/fixtures/child_processes.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -16,6 +18,7 @@ QString runTool(const QString& display, const QString& tool, const QStringList& 
     // Titles come out as UTF-8 text, not as escapes.
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     p.setProcessEnvironment(env);
+    endWithTheTest(p);
     p.start(tool, args);
     if (!p.waitForFinished(5000)) {
         p.kill();

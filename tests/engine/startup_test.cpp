@@ -3,10 +3,12 @@
 #include "platform/single_instance.h"
 #include "tests/fixtures/form_fixture.h"
 #include "tests/fixtures/interrupted_write.h"
+#include "tests/fixtures/socket_folder.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLockFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -167,7 +169,7 @@ TEST(CloseRequest, GoesThroughTheWindowsCloseSoALockedWindowStays) {
         }
         ASSERT_TRUE(f.load());
         f.form->show();
-        QTemporaryDir dir;
+        SocketFolder dir;
         const QString server = dir.filePath("Belvora Setup");
         CloseRequestListener listener(server);
         ASSERT_TRUE(listener.listen());
@@ -183,6 +185,17 @@ TEST(CloseRequest, GoesThroughTheWindowsCloseSoALockedWindowStays) {
         EXPECT_EQ(f.endCalls, locked ? 0 : 1);
         EXPECT_EQ(f.form->isVisible(), locked);
     }
+}
+
+TEST(CloseRequest, ASocketPathTooLongForTheSystemIsRefusedWithItsLength) {
+    SocketFolder dir;
+    const QString server = dir.filePath(QString(120, QLatin1Char('x')));
+    CloseRequestListener listener(server);
+    EXPECT_FALSE(listener.listen());
+    EXPECT_TRUE(listener.error().contains(QString::number(QFile::encodeName(server).size())))
+        << listener.error().toStdString();
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+    EXPECT_FALSE(sendCloseRequest(server, 200));
 }
 
 TEST(CloseRequest, NobodyListeningIsReported) {
