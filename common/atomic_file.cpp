@@ -1,5 +1,6 @@
 #include "common/atomic_file.h"
 
+#include "common/descriptor_writes.h"
 #include "common/file_problem.h"
 #include "common/folder_sync.h"
 #include "common/plain_file.h"
@@ -50,21 +51,6 @@ mode_t modeOf(QFileDevice::Permissions p) {
     mode |= (p & QFileDevice::WriteOther) ? S_IWOTH : 0;
     mode |= (p & QFileDevice::ExeOther) ? S_IXOTH : 0;
     return mode;
-}
-
-bool writeAll(int fd, const char* data, qint64 size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, static_cast<size_t>(size));
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data += n;
-        size -= n;
-    }
-    return true;
 }
 
 // Fills the temporary file open as fd; a failure says why.

@@ -1,5 +1,6 @@
 #include "common/file_copy.h"
 
+#include "common/descriptor_writes.h"
 #include "common/file_problem.h"
 #include "common/plain_file.h"
 #include "common/temporary_name.h"
@@ -56,21 +57,6 @@ FileResult openFailure(const QByteArray& path, int errnum, bool noFollow) {
         return FileResult::failure(linkProblem());
     }
     return FileResult::failure(fileProblem(errnum));
-}
-
-bool writeAll(int fd, const char* data, ssize_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, static_cast<size_t>(size));
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data += n;
-        size -= n;
-    }
-    return true;
 }
 
 // Copies every byte from in to out; false with errno set on a failure.

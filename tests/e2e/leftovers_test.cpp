@@ -42,25 +42,16 @@ TEST(Leftovers, TheStartRemovesWhatKilledWritesLeftAndKeepsTheUsersCopies) {
     write(folder.file("new"), "new content");
     // A write of each kind killed halfway in each folder the program writes into: the program folder, the
     // timetables, the music, the password file's folder and the autostart folder.
-    const struct {
-        WriteKind kind;
-        const char* target;
-    } writes[] = {{WriteKind::Write, "zv.log"},
-                  {WriteKind::Write, "jyshj.txt"},
-                  {WriteKind::Copy, "table/zvfil21.txt"},
-                  {WriteKind::CopyReplacing, "music/hymn.mp3"},
-                  {WriteKind::CopyReplacing, "music/readme.txt"},
-                  {WriteKind::WritePrivate, "config/zvmm.dat"},
-                  {WriteKind::Write, "config/autostart/belvora.desktop"}};
-    QStringList leftovers;
-    for (const auto& w : writes) {
-        const QString target = folder.file(w.target);
-        const QStringList left = w.kind == WriteKind::Copy || w.kind == WriteKind::CopyReplacing
-                                     ? cutShortWrite(w.kind, folder.file("new"), target)
-                                     : cutShortWrite(w.kind, target, "new content");
-        ASSERT_EQ(left.size(), 1) << w.target;
-        leftovers << QFileInfo(target).dir().filePath(left[0]);
-    }
+    const QStringList leftovers =
+        leftoversOfCutShortWrites(folder.path(), folder.file("new"),
+                                  {{WriteKind::Write, "zv.log"},
+                                   {WriteKind::Write, "jyshj.txt"},
+                                   {WriteKind::Copy, "table/zvfil21.txt"},
+                                   {WriteKind::CopyReplacing, "music/hymn.mp3"},
+                                   {WriteKind::CopyReplacing, "music/readme.txt"},
+                                   {WriteKind::WritePrivate, "config/zvmm.dat"},
+                                   {WriteKind::Write, "config/autostart/belvora.desktop"}});
+    ASSERT_FALSE(HasFailure());
 
     QProcess zv;
     folder.start(zv, folder.desktopEnvironment(x.display()));

@@ -41,6 +41,29 @@ QString xdotool(const QString& display, const QStringList& args) {
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
+// The main window once it is shown, by its title; empty when it did not come within ten seconds.
+QString waitForMainWindow(const QString& display) {
+    QString window;
+    for (int i = 0; i < 100 && window.isEmpty(); ++i) {
+        QThread::msleep(100);
+        window = xdotool(display, {"search", "--onlyvisible", "--name", u8("作息时间")}).section('\n', 0, 0);
+    }
+    return window;
+}
+
+// Where the window's client area begins on the screen.
+QPoint windowOrigin(const QString& display, const QString& window) {
+    QPoint origin;
+    for (const QString& line : xdotool(display, {"getwindowgeometry", "--shell", window}).split('\n')) {
+        if (line.startsWith("X=")) {
+            origin.setX(line.mid(2).toInt());
+        } else if (line.startsWith("Y=")) {
+            origin.setY(line.mid(2).toInt());
+        }
+    }
+    return origin;
+}
+
 // Where a user would click, in the window: the list's entries and the play button, as the window lays
 // them out for this program folder.
 struct ClickPoints {
@@ -92,23 +115,11 @@ TEST(MusicByHand, TwoFilesPickedWithTheMousePlayInOrderWithTheFirstOnesLyricsInT
     folder.start(zv, env);
 
     const QString mainCaption = u8("实验小学Belvora(第一套作息时间)");
-    QString window;
-    for (int i = 0; i < 100 && window.isEmpty(); ++i) {
-        QThread::msleep(100);
-        window =
-            xdotool(x.display(), {"search", "--onlyvisible", "--name", u8("作息时间")}).section('\n', 0, 0);
-    }
+    const QString window = waitForMainWindow(x.display());
     ASSERT_FALSE(window.isEmpty()) << "no window; zv said: " << zv.readAllStandardError().toStdString();
     // Qt may still append the application's name to the title on X11; the window's own title comes first.
     EXPECT_TRUE(xdotool(x.display(), {"getwindowname", window}).startsWith(mainCaption));
-    QPoint origin;
-    for (const QString& line : xdotool(x.display(), {"getwindowgeometry", "--shell", window}).split('\n')) {
-        if (line.startsWith("X=")) {
-            origin.setX(line.mid(2).toInt());
-        } else if (line.startsWith("Y=")) {
-            origin.setY(line.mid(2).toInt());
-        }
-    }
+    const QPoint origin = windowOrigin(x.display(), window);
     auto at = [&](const QPoint& p) {
         const QPoint s = origin + p;
         return QStringList{"mousemove", "--sync", QString::number(s.x()), QString::number(s.y())};
@@ -234,21 +245,9 @@ TEST(MusicByHand, ALoopEndsWithTheSongThatPlaysWhenABellFallsDueAndTheBellRingsT
     sound.addClientEnvironment(env);
     QProcess zv;
     folder.start(zv, env);
-    QString window;
-    for (int i = 0; i < 100 && window.isEmpty(); ++i) {
-        QThread::msleep(100);
-        window =
-            xdotool(x.display(), {"search", "--onlyvisible", "--name", u8("作息时间")}).section('\n', 0, 0);
-    }
+    const QString window = waitForMainWindow(x.display());
     ASSERT_FALSE(window.isEmpty()) << "no window; zv said: " << zv.readAllStandardError().toStdString();
-    QPoint origin;
-    for (const QString& line : xdotool(x.display(), {"getwindowgeometry", "--shell", window}).split('\n')) {
-        if (line.startsWith("X=")) {
-            origin.setX(line.mid(2).toInt());
-        } else if (line.startsWith("Y=")) {
-            origin.setY(line.mid(2).toInt());
-        }
-    }
+    const QPoint origin = windowOrigin(x.display(), window);
     auto at = [&](const QPoint& p) {
         const QPoint s = origin + p;
         return QStringList{"mousemove", "--sync", QString::number(s.x()), QString::number(s.y())};
@@ -328,21 +327,9 @@ TEST(MusicByHand, ADoubleClickOnANameTheTimetableCannotHoldShowsTheErrorBox) {
     sound.addClientEnvironment(env);
     QProcess zv;
     folder.start(zv, env);
-    QString window;
-    for (int i = 0; i < 100 && window.isEmpty(); ++i) {
-        QThread::msleep(100);
-        window =
-            xdotool(x.display(), {"search", "--onlyvisible", "--name", u8("作息时间")}).section('\n', 0, 0);
-    }
+    const QString window = waitForMainWindow(x.display());
     ASSERT_FALSE(window.isEmpty()) << "no window; zv said: " << zv.readAllStandardError().toStdString();
-    QPoint origin;
-    for (const QString& line : xdotool(x.display(), {"getwindowgeometry", "--shell", window}).split('\n')) {
-        if (line.startsWith("X=")) {
-            origin.setX(line.mid(2).toInt());
-        } else if (line.startsWith("Y=")) {
-            origin.setY(line.mid(2).toInt());
-        }
-    }
+    const QPoint origin = windowOrigin(x.display(), window);
     const QPoint entry = origin + points.first;
     xdotool(x.display(), {"mousemove", "--sync", QString::number(entry.x()), QString::number(entry.y()),
                           "click", "--repeat", "2", "--delay", "80", "1"});
@@ -377,21 +364,9 @@ TEST(MusicByHand, AFilePickedWithTheBrowseButtonPlaysFromThePlayButton) {
     sound.addClientEnvironment(env);
     QProcess zv;
     folder.start(zv, env);
-    QString window;
-    for (int i = 0; i < 100 && window.isEmpty(); ++i) {
-        QThread::msleep(100);
-        window =
-            xdotool(x.display(), {"search", "--onlyvisible", "--name", u8("作息时间")}).section('\n', 0, 0);
-    }
+    const QString window = waitForMainWindow(x.display());
     ASSERT_FALSE(window.isEmpty()) << "no window; zv said: " << zv.readAllStandardError().toStdString();
-    QPoint origin;
-    for (const QString& line : xdotool(x.display(), {"getwindowgeometry", "--shell", window}).split('\n')) {
-        if (line.startsWith("X=")) {
-            origin.setX(line.mid(2).toInt());
-        } else if (line.startsWith("Y=")) {
-            origin.setY(line.mid(2).toInt());
-        }
-    }
+    const QPoint origin = windowOrigin(x.display(), window);
     auto click = [&](const QPoint& p) {
         const QPoint s = origin + p;
         xdotool(x.display(),

@@ -267,24 +267,14 @@ TEST(InterruptedWrites, TheStartRemovesTheLeftoverOfEveryWriteAndKeepsTheUsersCo
     f.folder.write("source/new", "new content");
     // A write of each kind killed halfway in each folder the program writes into: the program folder, the
     // timetables, the music and the password file's folder.
-    const struct {
-        WriteKind kind;
-        const char* target;
-    } writes[] = {{WriteKind::Write, "zv.log"},
-                  {WriteKind::Write, "jyshj.txt"},
-                  {WriteKind::Copy, "table/zvfil21.txt"},
-                  {WriteKind::WritePrivate, "config/zvmm.dat"},
-                  {WriteKind::CopyReplacing, "music/hymn.mp3"},
-                  {WriteKind::CopyReplacing, "music/readme.txt"}};
-    QStringList leftovers;
-    for (const auto& w : writes) {
-        const QString target = f.folder.file(w.target);
-        const QStringList left = w.kind == WriteKind::Copy || w.kind == WriteKind::CopyReplacing
-                                     ? cutShortWrite(w.kind, f.folder.file("source/new"), target)
-                                     : cutShortWrite(w.kind, target, "new content");
-        ASSERT_EQ(left.size(), 1) << w.target;
-        leftovers << QFileInfo(target).dir().filePath(left[0]);
-    }
+    const QStringList leftovers = leftoversOfCutShortWrites(f.folder.path(), f.folder.file("source/new"),
+                                                            {{WriteKind::Write, "zv.log"},
+                                                             {WriteKind::Write, "jyshj.txt"},
+                                                             {WriteKind::Copy, "table/zvfil21.txt"},
+                                                             {WriteKind::WritePrivate, "config/zvmm.dat"},
+                                                             {WriteKind::CopyReplacing, "music/hymn.mp3"},
+                                                             {WriteKind::CopyReplacing, "music/readme.txt"}});
+    ASSERT_FALSE(HasFailure());
     f.loadAt(QTime(7, 0));
     for (const QString& path : leftovers) {
         EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
