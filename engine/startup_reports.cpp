@@ -127,6 +127,16 @@ QString unusableOptionsFileReport(const QString& path, PlainFileStatus status) {
     return text.arg(path, plainFileProblem(status));
 }
 
+QString unusableMasterPasswordReport(const QString& path, const QString& configured,
+                                     const PasswordHashFunction& hash) {
+    if (configured.isEmpty() || isUsablePasswordHash(configured, hash)) {
+        return {};
+    }
+    return u8("选项文件“%1”中的主密码设置（[password] master）无效或超出本软件自身的计算量，未被采用："
+              "主密码按软件自带的设置。")
+        .arg(path);
+}
+
 void removeInterruptedWritesAtStart(const QString& programFolder, const QString& passwordFolder) {
     QStringList left;
     for (const QString& folder : {programFolder, programFolder + QStringLiteral("/table"),

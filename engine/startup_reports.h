@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/mute_file.h"
+#include "common/password_record.h"
 #include "common/plain_file.h"
 #include "common/settings_file.h"
 #include "common/timetable_file.h"
@@ -19,6 +20,12 @@ QString damagedMuteFileReport(const QString& path, const MuteFileRead& read);
 // belvora.conf when it is there but no plain file of a sensible size, or cannot be read: every option
 // keeps its default. Empty when the file was read or is simply absent.
 QString unusableOptionsFileReport(const QString& path, PlainFileStatus status);
+
+// belvora.conf names a master password that cannot be taken (a damaged verifier, or one that asks more of a
+// check than the program's own): the built-in master password stays. Empty when none is named or it is
+// taken. A costly verifier is judged on its parameters alone.
+QString unusableMasterPasswordReport(const QString& path, const QString& configured,
+                                     const PasswordHashFunction& hash = systemPasswordHash());
 
 // The installer's close request cannot reach the program (its socket at path could not be made, for the
 // reason why): the bells ring on, but the program must be closed by hand before an installation.

@@ -70,6 +70,10 @@ int main(int argc, char** argv) {
         !report.isEmpty()) {
         form->startupReports << report;
     }
+    if (const QString report = unusableMasterPasswordReport(programOptionsPath(), options.masterPasswordHash);
+        !report.isEmpty()) {
+        form->startupReports << report;
+    }
     form->startTimers();
 
     // The window decides when the program ends; hiding it alone must not.

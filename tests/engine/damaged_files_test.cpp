@@ -212,6 +212,39 @@ TEST(StartupReports, AnOptionsFileThatCannotBeUsedIsNamedWithItsReason) {
     }
 }
 
+TEST(StartupReports, AMasterPasswordSettingThatIsNotTakenIsNamedAndACostlyOneIsNeverHashed) {
+    const QString path = QStringLiteral("/home/staff/.config/belvora/belvora.conf");
+    const QString own = *makePasswordHash("master");
+    const struct {
+        const char* label;
+        QString configured;
+        bool reported;
+    } cases[] = {
+        {"no setting", QString(), false},
+        {"a verifier the program made", own, false},
+        {"a damaged verifier", own.left(own.size() - 4), true},
+        {"not a verifier at all", QStringLiteral("master"), true},
+        // log2 N 14 in place of 12: four times the memory and the work of the program's own.
+        {"a verifier four times as costly", QStringLiteral("$y$jBT") + own.mid(6), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        int hashed = 0;
+        const PasswordHashFunction counting = [&](const QByteArray& phrase, const QByteArray& setting) {
+            ++hashed;
+            return systemPasswordHash()(phrase, setting);
+        };
+        const QString report = unusableMasterPasswordReport(path, c.configured, counting);
+        EXPECT_EQ(report.isEmpty(), !c.reported) << report.toStdString();
+        if (c.reported) {
+            EXPECT_TRUE(report.contains(u8("“") + path + u8("”"))) << report.toStdString();
+        }
+        if (QString(c.label).contains("costly")) {
+            EXPECT_EQ(hashed, 0);
+        }
+    }
+}
+
 TEST(TodayUnreadable, TheStatusLineNamesTheFileAndNothingStarts) {
     F f;
     f.addSound("bell.wav", 5);
