@@ -21,10 +21,15 @@ gchar* fileUri(const QString& path, QString* error) {
     return uri;
 }
 
+// The text of an error or a warning message.
 QString errorText(GstMessage* message) {
     GError* error = nullptr;
     gchar* debug = nullptr;
-    gst_message_parse_error(message, &error, &debug);
+    if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_WARNING) {
+        gst_message_parse_warning(message, &error, &debug);
+    } else {
+        gst_message_parse_error(message, &error, &debug);
+    }
     const QString text = QString::fromUtf8(error != nullptr ? error->message : "unknown error");
     if (debug != nullptr) {
         qDebug("media player: %s (%s)", qPrintable(text), debug);
@@ -33,6 +38,9 @@ QString errorText(GstMessage* message) {
     g_free(debug);
     return text;
 }
+
+// How long a cue that found no sound output waits before it tries the output again.
+constexpr auto kOutputRetry = std::chrono::seconds(1);
 
 } // namespace
 
@@ -91,6 +99,9 @@ void GstMediaPlayer::forgetMedium(const QString& path) {
     hasMedium_ = true;
     ended_ = false;
     failed_ = false;
+    outputFailed_ = false;
+    outputRetried_ = false;
+    outputWarning_.clear();
     pendingSeek_.reset();
     knownDuration_ = 0.0;
     lastError_.clear();
@@ -136,12 +147,18 @@ void GstMediaPlayer::cue(const QString& path) {
     }
     pollSpare();
     // Asked again for the same file: nothing to do. A cue that failed is not tried again at every
-    // call either; the start at the second tries the file once more anyway.
-    if (cue_ && cue_->path == path) {
+    // call either; the start at the second tries the file once more anyway. Only one that found no
+    // sound output is tried again now and then: the output may be back before the second.
+    if (cue_ && cue_->path == path &&
+        !(cue_->noOutput && std::chrono::steady_clock::now() - cue_->failedAt >= kOutputRetry)) {
         return;
     }
     releaseCue();
-    cue_ = Cue{path, {}, false};
+    // Taken right down, so that the output is chosen and opened afresh for this cue: the device or
+    // sound server that the spare last played through may have gone away or come back since.
+    gst_element_set_state(spare_.playbin, GST_STATE_NULL);
+    cue_ = Cue{};
+    cue_->path = path;
     const std::optional<FileStamp> stamp = stampOf(path);
     if (!stamp) {
         failCue("not a file");
@@ -186,9 +203,11 @@ void GstMediaPlayer::releaseCue() {
     cue_.reset();
 }
 
-void GstMediaPlayer::failCue(const char* why) {
+void GstMediaPlayer::failCue(const char* why, bool soundOutput) {
     qDebug("media player: cue of %s: %s", qPrintable(cue_->path), why);
     cue_->failed = true;
+    cue_->noOutput = soundOutput;
+    cue_->failedAt = std::chrono::steady_clock::now();
     // As with a failed start, only NULL takes a failed pipeline apart completely.
     gst_element_set_state(spare_.playbin, GST_STATE_NULL);
     releaseEntry(spare_);
@@ -228,7 +247,9 @@ void GstMediaPlayer::play() {
         return;
     }
     failed_ = false;
+    outputFailed_ = false;
     lastError_.clear();
+    reopenFallenBackOutput();
     if (ended_) {
         // The pipeline is still prerolled at the end, so the seek can be done straight away.
         seekNow(pendingSeek_.value_or(0.0));
@@ -254,7 +275,9 @@ void GstMediaPlayer::pause() {
         return;
     }
     failed_ = false;
+    outputFailed_ = false;
     lastError_.clear();
+    reopenFallenBackOutput();
     if (pendingSeek_ && target_ == Target::Stopped) {
         const double seconds = *pendingSeek_;
         pendingSeek_.reset();
@@ -275,6 +298,7 @@ void GstMediaPlayer::stop() {
     drainBus(active_.bus);
     ended_ = false;
     failed_ = false;
+    outputFailed_ = false;
     pendingSeek_.reset();
 }
 
@@ -294,6 +318,7 @@ void GstMediaPlayer::close() {
     target_ = Target::None;
     ended_ = false;
     failed_ = false;
+    outputFailed_ = false;
     pendingSeek_.reset();
     knownDuration_ = 0.0;
 }
@@ -317,12 +342,22 @@ int GstMediaPlayer::playState() {
     if (result == GST_STATE_CHANGE_ASYNC || current != wanted) {
         return kPlayTransitioning;
     }
+    // The output may have been set up since the poll above; a sound that nobody hears never reads 3.
+    failIfOutputFellBack();
+    if (failed_) {
+        return kPlayStopped;
+    }
     return target_ == Target::Playing ? kPlayPlaying : kPlayPaused;
 }
 
 bool GstMediaPlayer::mediumFailed() {
     poll();
     return hasMedium_ && failed_;
+}
+
+bool GstMediaPlayer::soundOutputFailed() {
+    poll();
+    return hasMedium_ && failed_ && outputFailed_;
 }
 
 double GstMediaPlayer::currentPosition() {
@@ -421,7 +456,32 @@ void GstMediaPlayer::poll() {
             gst_message_unref(message);
         }
     }
+    failIfOutputFellBack();
     pollSpare();
+}
+
+void GstMediaPlayer::failIfOutputFellBack() {
+    // The automatic output falls back to discarding the sound when it finds nothing to play on, and
+    // then the medium seems to play: only the output itself shows what happened.
+    if (!hasMedium_ || failed_ || (target_ != Target::Playing && target_ != Target::Paused) ||
+        !outputFellBack(active_)) {
+        return;
+    }
+    QString error = QStringLiteral("no sound device or sound server could be opened");
+    if (!outputWarning_.isEmpty()) {
+        error += QStringLiteral(" (") + outputWarning_ + QLatin1Char(')');
+    }
+    fail(error, true);
+}
+
+void GstMediaPlayer::reopenFallenBackOutput() {
+    // An output that fell back keeps its stand-in until it is taken down; from NULL it looks for a
+    // device again, and one that has come back since is found.
+    if (active_.usable() && outputFellBack(active_)) {
+        gst_element_set_state(active_.playbin, GST_STATE_NULL);
+        releaseEntry(active_);
+        drainBus(active_.bus);
+    }
 }
 
 void GstMediaPlayer::pollSpare() {
@@ -431,10 +491,14 @@ void GstMediaPlayer::pollSpare() {
     while (GstMessage* message = gst_bus_pop(spare_.bus)) {
         if (cue_ && !cue_->failed) {
             if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
-                qWarning("media player: %s cannot be prepared: %s", qPrintable(cue_->path),
-                         qPrintable(errorText(message)));
+                const bool soundOutput = comesFromSoundOutput(GST_MESSAGE_SRC(message));
+                // The start at the second says what a missing output means; the file is not at fault.
+                if (!soundOutput) {
+                    qWarning("media player: %s cannot be prepared: %s", qPrintable(cue_->path),
+                             qPrintable(errorText(message)));
+                }
                 gst_message_unref(message);
-                failCue("error");
+                failCue(soundOutput ? "no sound output" : "error", soundOutput);
                 return;
             }
             if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ASYNC_DONE) {
@@ -442,6 +506,10 @@ void GstMediaPlayer::pollSpare() {
             }
         }
         gst_message_unref(message);
+    }
+    // A cue that would play into the automatic output's stand-in is of no use for the bell.
+    if (cue_ && !cue_->failed && outputFellBack(spare_)) {
+        failCue("no sound output", true);
     }
 }
 
@@ -455,10 +523,23 @@ void GstMediaPlayer::handle(GstMessage* message) {
         break;
     case GST_MESSAGE_ERROR: {
         const QString text = errorText(message);
-        qWarning("media player: %s: %s", qPrintable(url_), qPrintable(text));
-        fail(text);
+        // A sound output that fails is the caller's to report, once; a file's error is logged here.
+        const bool soundOutput = comesFromSoundOutput(GST_MESSAGE_SRC(message));
+        if (soundOutput) {
+            qDebug("media player: sound output: %s", qPrintable(text));
+        } else {
+            qWarning("media player: %s: %s", qPrintable(url_), qPrintable(text));
+        }
+        if (soundOutput && startAfreshOnce()) {
+            break;
+        }
+        fail(text, soundOutput);
         break;
     }
+    case GST_MESSAGE_WARNING:
+        // Only the automatic output's warnings come through: why it found no device.
+        outputWarning_ = errorText(message);
+        break;
     case GST_MESSAGE_ASYNC_DONE: {
         rememberDuration();
         if (!pendingSeek_) {
@@ -483,7 +564,7 @@ void GstMediaPlayer::handle(GstMessage* message) {
     }
 }
 
-void GstMediaPlayer::fail(const QString& error) {
+void GstMediaPlayer::fail(const QString& error, bool soundOutput) {
     rememberDuration();
     // A pipeline that failed only goes back to READY partly: its streaming threads may still post
     // errors after that, which would then end the next medium, and a second try of the same
@@ -492,11 +573,39 @@ void GstMediaPlayer::fail(const QString& error) {
     releaseEntry(active_);
     drainBus(active_.bus); // one failure often posts several errors
     target_ = Target::Stopped;
+    const bool first = !failed_;
+    // What failed first is what the failure is: the errors that follow come from the same cause.
+    if (first) {
+        outputFailed_ = soundOutput;
+    }
     failed_ = true;
     pendingSeek_.reset();
     if (lastError_.isEmpty()) {
         lastError_ = error;
     }
+    // The cue's output was opened on the same server (or device) and is as lost: it is got ready
+    // again, afresh, on the next asking.
+    if (first && soundOutput && cue_ && !cue_->failed) {
+        failCue("the sound output failed", true);
+    }
+}
+
+bool GstMediaPlayer::startAfreshOnce() {
+    // A cued medium's output was opened when the cue was made. When the sound server went away since,
+    // and perhaps came back, that output fails as the medium starts, before anything is heard; opened
+    // afresh it rings, if a little late, instead of being lost.
+    if (!fromCue_ || outputRetried_ || target_ != Target::Playing ||
+        GST_STATE(active_.playbin) == GST_STATE_PLAYING) {
+        return false;
+    }
+    outputRetried_ = true;
+    qDebug("media player: %s: the sound output opened for the cue failed; opening it afresh",
+           qPrintable(url_));
+    gst_element_set_state(active_.playbin, GST_STATE_NULL);
+    releaseEntry(active_);
+    drainBus(active_.bus);
+    gst_element_set_state(active_.playbin, GST_STATE_PLAYING);
+    return true;
 }
 
 void GstMediaPlayer::setPipelineState(Target target) {
@@ -524,7 +633,9 @@ void GstMediaPlayer::setPipelineState(Target target) {
     releaseEntry(active_);
     if (result == GST_STATE_CHANGE_FAILURE && state >= GST_STATE_PAUSED) {
         poll(); // the error message, if there is one, says more
-        if (!failed_) {
+        // Unless the poll started the medium afresh, which then goes its own way.
+        if (!failed_ &&
+            gst_element_get_state(active_.playbin, nullptr, nullptr, 0) == GST_STATE_CHANGE_FAILURE) {
             fail(QStringLiteral("the medium could not be started"));
         }
     }

@@ -26,6 +26,13 @@ GstBusSyncReply keepWhatThePlayerReads(GstBus*, GstMessage* message, gpointer) {
     case GST_MESSAGE_ASYNC_DONE:
     case GST_MESSAGE_DURATION_CHANGED:
         return GST_BUS_PASS;
+    case GST_MESSAGE_WARNING:
+        // The automatic output says only in a warning why it found no device: the reason for the log.
+        if (comesFromSoundOutput(GST_MESSAGE_SRC(message))) {
+            return GST_BUS_PASS;
+        }
+        gst_message_unref(message);
+        return GST_BUS_DROP;
     default:
         gst_message_unref(message);
         return GST_BUS_DROP;
@@ -72,8 +79,11 @@ GstPadProbeReturn answerFormatsLocally(GstPad* pad, GstPadProbeInfo* info, gpoin
     return GST_PAD_PROBE_HANDLED;
 }
 
-// Runs whenever an element joins the pipeline at any depth: the automatic output picks its real
-// sink only when it starts.
+// Runs whenever an element joins the audio output's bin at any depth: the automatic output picks its
+// real sink only when it starts, and before the bin is part of the pipeline. The pipeline's own signal
+// would come only once playbin has put the bin in place, after it has asked the sink for its formats:
+// that question opens a trial stream at the server, and a trial stream left on a server that went
+// away makes the sink wait for ever when it starts.
 void answerForSoundServerSink(GstBin*, GstBin*, GstElement* element, gpointer) {
     GstElementFactory* factory = gst_element_get_factory(element);
     if (factory == nullptr || std::strcmp(gst_plugin_feature_get_name(factory), "pulsesink") != 0) {
@@ -102,6 +112,31 @@ GstElement* makeAudioSink(const QString& finalSink) {
     return sink;
 }
 
+bool madeBy(GstElement* element, const char* factoryName) {
+    GstElementFactory* factory = gst_element_get_factory(element);
+    return factory != nullptr && std::strcmp(gst_plugin_feature_get_name(factory), factoryName) == 0;
+}
+
+// The automatic output inside a sink bin, with a reference of its own, or null.
+GstElement* findAutomaticOutput(GstElement* sink) {
+    if (!GST_IS_BIN(sink)) {
+        return madeBy(sink, "autoaudiosink") ? GST_ELEMENT(gst_object_ref(sink)) : nullptr;
+    }
+    GstElement* found = nullptr;
+    GstIterator* it = gst_bin_iterate_recurse(GST_BIN(sink));
+    GValue item = G_VALUE_INIT;
+    while (found == nullptr && gst_iterator_next(it, &item) == GST_ITERATOR_OK) {
+        auto* element = GST_ELEMENT(g_value_get_object(&item));
+        if (madeBy(element, "autoaudiosink")) {
+            found = GST_ELEMENT(gst_object_ref(element));
+        }
+        g_value_reset(&item);
+    }
+    g_value_unset(&item);
+    gst_iterator_free(it);
+    return found;
+}
+
 GstPadProbeReturn holdSound(GstPad*, GstPadProbeInfo*, gpointer held) {
     static_cast<std::atomic<bool>*>(held)->store(true);
     return GST_PAD_PROBE_OK;
@@ -126,6 +161,7 @@ PlaybinDeck makePlaybinDeck(const QString& audioSink, const std::string* soundFo
         deck.panorama = gst_bin_get_by_name(GST_BIN(sink), kPanoramaName);
         deck.volume = gst_bin_get_by_name(GST_BIN(sink), kVolumeName);
         deck.entry = gst_element_get_static_pad(sink, "sink");
+        deck.automatic = findAutomaticOutput(sink);
         g_object_set(deck.playbin, "audio-sink", sink, nullptr);
     }
     deck.held = new std::atomic<bool>(false);
@@ -144,7 +180,8 @@ PlaybinDeck makePlaybinDeck(const QString& audioSink, const std::string* soundFo
     g_signal_connect(deck.playbin, "element-setup", G_CALLBACK(setUpElement),
                      const_cast<std::string*>(soundFont));
 
-    g_signal_connect(deck.playbin, "deep-element-added", G_CALLBACK(answerForSoundServerSink), nullptr);
+    g_signal_connect(sink != nullptr ? static_cast<gpointer>(sink) : deck.playbin, "deep-element-added",
+                     G_CALLBACK(answerForSoundServerSink), nullptr);
 
     deck.bus = gst_element_get_bus(deck.playbin);
     gst_bus_set_sync_handler(deck.bus, keepWhatThePlayerReads, nullptr, nullptr);
@@ -156,7 +193,7 @@ void releasePlaybinDeck(PlaybinDeck& deck) {
         gst_element_set_state(deck.playbin, GST_STATE_NULL);
     }
     releaseEntry(deck);
-    for (GstElement* element : {deck.panorama, deck.volume}) {
+    for (GstElement* element : {deck.panorama, deck.volume, deck.automatic}) {
         if (element != nullptr) {
             gst_object_unref(element);
         }
@@ -239,6 +276,36 @@ void playSilenceThrough(const QString& audioSink) {
     }
     gst_element_set_state(pipeline, GST_STATE_NULL);
     gst_object_unref(pipeline);
+}
+
+bool outputFellBack(const PlaybinDeck& deck) {
+    if (deck.automatic == nullptr) {
+        return false;
+    }
+    // The automatic output chooses its device when it is set up (from NULL to READY) and keeps it
+    // until it is taken down again; below READY its child is only a stand-in for linking.
+    bool fellBack = false;
+    GST_OBJECT_LOCK(deck.automatic);
+    if (GST_STATE(deck.automatic) >= GST_STATE_READY) {
+        for (GList* child = GST_BIN_CHILDREN(deck.automatic); child != nullptr; child = child->next) {
+            fellBack = fellBack || madeBy(GST_ELEMENT(child->data), "fakesink");
+        }
+    }
+    GST_OBJECT_UNLOCK(deck.automatic);
+    return fellBack;
+}
+
+bool comesFromSoundOutput(GstObject* source) {
+    if (source == nullptr || !GST_IS_ELEMENT(source)) {
+        return false;
+    }
+    GstElementFactory* factory = gst_element_get_factory(GST_ELEMENT(source));
+    if (factory == nullptr) {
+        return false;
+    }
+    const gchar* klass = gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS);
+    return klass != nullptr && std::strstr(klass, "Sink") != nullptr &&
+           std::strstr(klass, "Audio") != nullptr;
 }
 
 void setDeckBalance(const PlaybinDeck& deck, int balance) {
