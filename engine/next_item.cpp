@@ -83,15 +83,22 @@ QString unreadableTodayFile(const TableState& tables, int set) {
 
 void Form1::describeNextRow(const TimetableRow& row) {
     schedule.nextFile = row[kColFolder] + row[kColFile];
+    showNextRowStatus(row);
+    schedule.nextTimed = isTimedFileName(row[kColFile]);
+}
+
+void Form1::showNextRowStatus(const TimetableRow& row) {
+    const QString file = row[kColFolder] + row[kColFile];
+    // The line speaks of the next row now, no longer of a sound that failed.
+    status.soundFailureText.clear();
     // With no row to play there is no missing sound to warn about.
-    if (tables.runRowCount > 0 && !QFileInfo(schedule.nextFile).isFile()) {
+    if (tables.runRowCount > 0 && !QFileInfo(file).isFile()) {
         setStatusLine(QString::fromUtf8("当前要播放的声音文件不存在，无法播放，请重新设置！"), 15);
-    } else if (tables.runRowCount > 0 && !services_.player.canPlay(schedule.nextFile)) {
+    } else if (tables.runRowCount > 0 && !services_.player.canPlay(file)) {
         setStatusLine(QString::fromUtf8(kUnplayableSoundText), 15);
     } else {
         setStatusLine(status.statusText, tables.todayUnreadable ? 15 : 9);
     }
-    schedule.nextTimed = isTimedFileName(row[kColFile]);
 }
 
 void Form1::PrepareNextItem(bool resync) {

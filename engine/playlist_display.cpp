@@ -79,6 +79,8 @@ void Form1::PlaylistStep() {
     if (!services_.player.mediumFailed()) {
         p.roundPlayed = true;
     }
+    // Said once the playlist has moved on, which writes the status line when it ends.
+    const std::optional<LostSound> lost = soundLostForWantOfOutput();
     if (p.playlistPos < p.playlistCount) {
         ++p.playlistPos;
         startPlaylistEntry();
@@ -92,6 +94,9 @@ void Form1::PlaylistStep() {
         // round for ever and hold every bell); in every case the playlist is over and the schedule
         // takes the player back.
         endPlaylist();
+    }
+    if (lost) {
+        reportNoSoundOutput(*lost);
     }
 }
 
