@@ -153,12 +153,14 @@ void GstMediaPlayer::cue(const QString& path) {
         !(cue_->noOutput && std::chrono::steady_clock::now() - cue_->failedAt >= kOutputRetry)) {
         return;
     }
+    const bool againForOutput = cue_ && cue_->path == path;
     releaseCue();
     // Taken right down, so that the output is chosen and opened afresh for this cue: the device or
     // sound server that the spare last played through may have gone away or come back since.
     gst_element_set_state(spare_.playbin, GST_STATE_NULL);
     cue_ = Cue{};
     cue_->path = path;
+    cue_->againForOutput = againForOutput;
     const std::optional<FileStamp> stamp = stampOf(path);
     if (!stamp) {
         failCue("not a file");
@@ -204,7 +206,10 @@ void GstMediaPlayer::releaseCue() {
 }
 
 void GstMediaPlayer::failCue(const char* why, bool soundOutput) {
-    qDebug("media player: cue of %s: %s", qPrintable(cue_->path), why);
+    // Said once, not at every try while the output stays away.
+    if (!(cue_->againForOutput && soundOutput)) {
+        qDebug("media player: cue of %s: %s", qPrintable(cue_->path), why);
+    }
     cue_->failed = true;
     cue_->noOutput = soundOutput;
     cue_->failedAt = std::chrono::steady_clock::now();

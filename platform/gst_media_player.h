@@ -94,6 +94,7 @@ private:
         // may be back.
         bool noOutput = false;
         std::chrono::steady_clock::time_point failedAt;
+        bool againForOutput = false; // made again after a cue of the same file found no output
     };
 
     void handle(GstMessage* message);

@@ -206,6 +206,33 @@ QRect XDesktop::geometry(unsigned long window) {
     return {x, y, attributes.width, attributes.height};
 }
 
+QImage XDesktop::grab(unsigned long window) {
+    const QRect area = geometry(window);
+    if (area.isEmpty()) {
+        return {};
+    }
+    XSync(display_, False);
+    // Taken from the screen, not from the window: what lies above the window hides it here too.
+    XImage* shot = XGetImage(display_, DefaultRootWindow(display_), area.x(), area.y(),
+                             static_cast<unsigned>(area.width()), static_cast<unsigned>(area.height()),
+                             AllPlanes, ZPixmap);
+    if (shot == nullptr) {
+        return {};
+    }
+    QImage image(area.size(), QImage::Format_RGB32);
+    for (int y = 0; y < area.height(); ++y) {
+        for (int x = 0; x < area.width(); ++x) {
+            const unsigned long pixel = XGetPixel(shot, x, y);
+            image.setPixel(x, y,
+                           qRgb(static_cast<int>((pixel & shot->red_mask) >> 16),
+                                static_cast<int>((pixel & shot->green_mask) >> 8),
+                                static_cast<int>(pixel & shot->blue_mask)));
+        }
+    }
+    XDestroyImage(shot);
+    return image;
+}
+
 void XDesktop::focus(unsigned long window) {
     XRaiseWindow(display_, window);
     XSetInputFocus(display_, window, RevertToPointerRoot, CurrentTime);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QList>
 #include <QRect>
 #include <QString>
@@ -29,6 +30,8 @@ public:
     QString title(unsigned long window);
     // The window's client area on the screen.
     QRect geometry(unsigned long window);
+    // What the screen shows of the window's client area, as a person sees it; null when it is not shown.
+    QImage grab(unsigned long window);
 
     // Gives the window the keyboard, as a click on its title bar would.
     void focus(unsigned long window);
