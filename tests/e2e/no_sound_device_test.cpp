@@ -5,7 +5,6 @@
 #include "common/gbk.h"
 #include "common/utf8_text.h"
 #include "common/weekday.h"
-#include "engine/next_item.h"
 #include "platform/fonts.h"
 #include "tests/e2e/program_folder.h"
 #include "tests/e2e/shown_text.h"
@@ -24,6 +23,7 @@
 namespace {
 
 const char* const kMainTitle = "实验小学Belvora(第一套作息时间)";
+const char* const kNoDevice = "没有可用的声音设备，铃声无法播放，请检查音箱和声音设置！";
 // The status line's colours: the failure colour, and the usual blue.
 const QColor kFailureColour(255, 255, 255);
 const QColor kUsualColour(0, 0, 255);
@@ -52,8 +52,8 @@ protected:
     QString statusLine(XDesktop& desk, unsigned long window, const QColor& colour, int waitMs = 0) {
         const QString today = weekdayLabel(weekdayNumber(QDate::currentDate()));
         const QStringList candidates = {
-            u8(kNoSoundDeviceText),
-            u8(kUnplayableSoundText),
+            u8(kNoDevice),
+            u8("当前要播放的声音文件无法播放，请重新设置！"),
             u8("当前要播放的声音文件不存在，无法播放，请重新设置！"),
             u8("系统正在按%1的设置运行，您现在可修改%2的设置！保存数据后生效！").arg(today, today),
         };
@@ -122,7 +122,7 @@ TEST_F(NoSoundDevice, EachBellNotHeardSaysSoAndTheNextRingsOnItsSecondOnceAServe
 
     // No server: the bell says the device is missing, once in the log.
     waitUntil(t1 + 1.5);
-    EXPECT_EQ(statusLine(desk, main, kFailureColour).toStdString(), kNoSoundDeviceText);
+    EXPECT_EQ(statusLine(desk, main, kFailureColour).toStdString(), kNoDevice);
     EXPECT_EQ(noSoundLines(), 1) << log().toStdString();
 
     // A server starts at zv's address: the next bell rings on its second, and the line is the usual one.
@@ -141,7 +141,7 @@ TEST_F(NoSoundDevice, EachBellNotHeardSaysSoAndTheNextRingsOnItsSecondOnceAServe
     server_.stop();
     QThread::msleep(1000);
     ASSERT_LT(wallSeconds(), t2 + 6) << "the bell was over before the server went away";
-    EXPECT_EQ(statusLine(desk, main, kFailureColour).toStdString(), kNoSoundDeviceText);
+    EXPECT_EQ(statusLine(desk, main, kFailureColour).toStdString(), kNoDevice);
     EXPECT_EQ(noSoundLines(), 2) << log().toStdString();
 
     // Back again before the next bell, which rings on its second with the usual line.

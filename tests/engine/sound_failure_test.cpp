@@ -2,7 +2,6 @@
 // says which in the failure colour, the log has one line for a missing device, the item ends so that the
 // next bell rings on its second, and the report gives way to the usual line once a sound plays again.
 #include "common/utf8_text.h"
-#include "engine/next_item.h"
 #include "engine/palette.h"
 #include "tests/engine/scheduler_fixture.h"
 
@@ -35,8 +34,8 @@ private:
     QtMessageHandler previous_ = nullptr;
 };
 
-const QString kNoDevice = u8(kNoSoundDeviceText);
-const QString kUnplayable = u8(kUnplayableSoundText);
+const QString kNoDevice = u8("没有可用的声音设备，铃声无法播放，请检查音箱和声音设置！");
+const QString kUnplayable = u8("当前要播放的声音文件无法播放，请重新设置！");
 const QString kMissing = u8("当前要播放的声音文件不存在，无法播放，请重新设置！");
 
 TEST(SoundFailure, TheBellSaysWhyItWasNotHeardEndsAndTheNextBellRingsWithTheUsualLine) {
