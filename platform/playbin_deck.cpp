@@ -1,5 +1,6 @@
 #include "platform/playbin_deck.h"
 
+#include <QFile>
 #include <algorithm>
 #include <cstring>
 #include <gst/gst.h>
@@ -313,6 +314,33 @@ void setDeckBalance(const PlaybinDeck& deck, int balance) {
         // The property is a float; varargs pass it as a double.
         g_object_set(deck.panorama, "panorama", std::clamp(balance, -100, 100) / 100.0, nullptr);
     }
+}
+
+char* mediumUri(const QString& path, QString* error) {
+    GError* e = nullptr;
+    gchar* uri = gst_filename_to_uri(QFile::encodeName(path).constData(), &e);
+    if (uri == nullptr && error != nullptr) {
+        *error = QString::fromUtf8(e != nullptr ? e->message : "invalid file name");
+    }
+    g_clear_error(&e);
+    return uri;
+}
+
+QString messageText(GstMessage* message) {
+    GError* error = nullptr;
+    gchar* debug = nullptr;
+    if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_WARNING) {
+        gst_message_parse_warning(message, &error, &debug);
+    } else {
+        gst_message_parse_error(message, &error, &debug);
+    }
+    const QString text = QString::fromUtf8(error != nullptr ? error->message : "unknown error");
+    if (debug != nullptr) {
+        qDebug("media player: %s (%s)", qPrintable(text), debug);
+    }
+    g_clear_error(&error);
+    g_free(debug);
+    return text;
 }
 
 void drainBus(GstBus* bus) {

@@ -9,6 +9,7 @@ typedef struct _GstElement GstElement;
 typedef struct _GstBus GstBus;
 typedef struct _GstPad GstPad;
 typedef struct _GstObject GstObject;
+typedef struct _GstMessage GstMessage;
 
 // One playbin with the program's audio chain (balance and volume in front of the output), a silent
 // video sink and its bus. The player keeps two: one that plays and one that gets the next medium
@@ -50,6 +51,12 @@ bool outputFellBack(const PlaybinDeck& deck);
 // True for what a sound output posts: the automatic output's report of its fallback, and the errors
 // of a device or server sink (closed, gone away, refused).
 bool comesFromSoundOutput(GstObject* source);
+
+// The URI of a local file for playbin, made by GStreamer from the path (never joined as a string); null,
+// with the reason in error when given, for a path that cannot be one. Free it with g_free.
+char* mediumUri(const QString& path, QString* error);
+// The text of an error or a warning message; its debugging details go to the debug log.
+QString messageText(GstMessage* message);
 
 // Releases every message waiting on the bus.
 void drainBus(GstBus* bus);
