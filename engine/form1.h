@@ -19,6 +19,7 @@
 #include <QSet>
 #include <QWidget>
 #include <array>
+#include <optional>
 
 class FileListBox;
 class PersistentPicture;
@@ -146,6 +147,19 @@ public:
     void EndCurrentItem();
     // Ends the watched item whose sound could not be played, as if it had played, and says so.
     void endFailedItem();
+    // The player's medium when it could not be heard for want of a sound device or server, read before
+    // the medium changes; nothing otherwise.
+    struct LostSound {
+        QString file;
+        QString error;
+    };
+    std::optional<LostSound> soundLostForWantOfOutput();
+    // Says so in the status line, and in one line of the log.
+    void reportNoSoundOutput(const LostSound& lost);
+    // Shows the report of a sound that could not be played, in the failure colour.
+    void showSoundFailure(const QString& text);
+    // Once a sound plays again, a report of a failed sound leaves the status line.
+    void clearSoundFailureOnceSoundPlays();
     // Gets the sound of the row that comes next ready ahead of its second.
     void cueNextItem();
     // Reads today's timetable file into the run table alone (runTable, runRowCount, todayMissing), so that
@@ -233,6 +247,8 @@ private:
     // Takes the row that comes next: its sound file, the status line that says whether the file is there,
     // and whether it plays for its duration or whole.
     void describeNextRow(const TimetableRow& row);
+    // The status line that says whether the row's sound file is there and playable.
+    void showNextRowStatus(const TimetableRow& row);
     // The lyrics file beside a sound that starts, and whether there is one.
     void pickLyricsFor(const QString& soundPath);
 

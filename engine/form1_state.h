@@ -83,6 +83,9 @@ struct ScheduleState {
 struct StatusState {
     bool editEnabled = false;
     QString statusText;
+    // The report of a sound that could not be played while the status line shows it; it gives way to the
+    // usual line as soon as a sound plays again.
+    QString soundFailureText;
     int marqueeStep = 0;
     int marqueeColour = 0;
     int marqueePhase = 0;

@@ -91,16 +91,23 @@ QString unreadableTodayFile(const TableState& tables, int set) {
 
 void Form1::describeNextRow(const TimetableRow& row) {
     schedule.nextFile = row[kColFolder] + row[kColFile];
+    showNextRowStatus(row);
+    schedule.nextTimed = isTimedFileName(row[kColFile]);
+}
+
+void Form1::showNextRowStatus(const TimetableRow& row) {
+    const QString file = row[kColFolder] + row[kColFile];
+    // The line speaks of the next row now, no longer of a sound that failed.
+    status.soundFailureText.clear();
     // With no row to play, or a row that shuts the computer down, there is no sound to warn about.
     const bool sounds = tables.runRowCount > 0 && !isShutdownItem(row[kColName]);
-    if (sounds && !QFileInfo(schedule.nextFile).isFile()) {
+    if (sounds && !QFileInfo(file).isFile()) {
         setStatusLine(QString::fromUtf8(kMissingSoundText), 15);
-    } else if (sounds && !services_.player.canPlay(schedule.nextFile)) {
+    } else if (sounds && !services_.player.canPlay(file)) {
         setStatusLine(QString::fromUtf8(kUnplayableSoundText), 15);
     } else {
         setStatusLine(status.statusText, tables.todayUnreadable ? 15 : 9);
     }
-    schedule.nextTimed = isTimedFileName(row[kColFile]);
 }
 
 void Form1::PrepareNextItem(bool resync) {

@@ -26,6 +26,9 @@ bool isTimedFileName(const QString& fileName);
 inline constexpr const char* kMissingSoundText = "当前要播放的声音文件不存在，无法播放，请重新设置！";
 // The status line's warning for a sound file that is there but cannot be played.
 inline constexpr const char* kUnplayableSoundText = "当前要播放的声音文件无法播放，请重新设置！";
+// The status line's report of a sound that could not be heard for want of a sound device or server: no
+// file is at fault, and no bell rings until the device is back.
+inline constexpr const char* kNoSoundDeviceText = "没有可用的声音设备，铃声无法播放，请检查音箱和声音设置！";
 
 struct StatusInputs {
     bool todayMissing = false;

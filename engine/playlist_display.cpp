@@ -84,6 +84,8 @@ void Form1::PlaylistStep() {
     if (!services_.player.mediumFailed()) {
         p.roundPlayed = true;
     }
+    // Said once the playlist has moved on, which writes the status line when it ends.
+    const std::optional<LostSound> lost = soundLostForWantOfOutput();
     if (p.loopPlay && p.loopYields) {
         endPlaylist();
     } else if (p.playlistPos < p.playlistCount) {
@@ -99,6 +101,9 @@ void Form1::PlaylistStep() {
         // round for ever and hold every bell); in every case the playlist is over and the schedule
         // takes the player back.
         endPlaylist();
+    }
+    if (lost) {
+        reportNoSoundOutput(*lost);
     }
 }
 

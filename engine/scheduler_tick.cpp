@@ -52,6 +52,7 @@ void Form1::Timer1_Timer() {
     const auto moment = clock_.hold();
     showPlayerDisplay();
     drawProgressFromPlayer();
+    clearSoundFailureOnceSoundPlays();
     if (playback.manualPlay) {
         PlaylistStep();
         return;

@@ -17,6 +17,9 @@ void Form1::watchStartedSound() {
     // Something else has taken the player (a close by a set change or the mute, music by hand): the
     // row's sound is over.
     if (player.URL() != sound.file || player.mediumFailed()) {
+        if (const auto lost = soundLostForWantOfOutput(); lost && player.URL() == sound.file) {
+            reportNoSoundOutput(*lost);
+        }
         sound = {};
         return;
     }

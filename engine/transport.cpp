@@ -145,7 +145,11 @@ void Form1::InsertSelectedFile() {
 }
 
 void Form1::refreshNextSoundWarning() {
-    // Only a change of the warning rewrites the line; any other text the line shows stays.
+    // Only a change of the warning rewrites the line; any other text the line shows stays, a report of a
+    // sound that could not be played too.
+    if (!status.soundFailureText.isEmpty() && ui.Label5->text() == status.soundFailureText) {
+        return;
+    }
     const bool warned = textColour(ui.Label5) == paletteColour(kMissingSoundColour);
     // A row that shuts the computer down needs no sound.
     const bool present = tables.runRowCount == 0 ||

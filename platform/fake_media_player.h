@@ -19,6 +19,15 @@ public:
     // play() of this path fails at once, as a broken file does: the state reads 1, mediumFailed()
     // true; canPlay() says false for it and a cue of it fails.
     void failOn(const QString& path) { failing_.insert(path); }
+    // While set, there is no sound device: every play() fails at once with soundOutputFailed() true,
+    // whatever the file, and a cue prepares nothing.
+    bool noSoundOutput = false;
+    // The sound server goes away under what plays: it stops, failed, for want of the output.
+    void loseSoundOutput() {
+        if (hasMedium_ && (state_ == kPlayPlaying || state_ == kPlayPaused || state_ == kPlayTransitioning)) {
+            failOutput();
+        }
+    }
 
     double defaultDuration = 60.0;
     // When set, play() of a stopped or ended medium reads 9 until the next advance(), and the
@@ -77,8 +86,13 @@ public:
             return;
         }
         failed_ = failing_.contains(url_);
+        outputFailed_ = false;
         if (failed_) {
             state_ = kPlayStopped;
+            return;
+        }
+        if (noSoundOutput) {
+            failOutput();
             return;
         }
         if (state_ == kPlayPlaying || state_ == kPlayTransitioning) {
@@ -147,18 +161,34 @@ public:
     }
 
     void cue(const QString& path) override {
-        // As on the real player, asking again for the same file prepares nothing new.
-        if (path == cueRequested_) {
+        // As on the real player, asking again for the same file prepares nothing new, unless the cue
+        // found no sound output and there is one now.
+        if (path == cueRequested_ && !(cueLackedOutput_ && !noSoundOutput)) {
             return;
         }
         cueRequested_ = path;
+        cueLackedOutput_ = noSoundOutput;
         cues << path;
-        cued_ = failing_.contains(path) ? QString() : path;
+        cued_ = failing_.contains(path) || noSoundOutput ? QString() : path;
     }
     bool mediumFailed() override { return hasMedium_ && failed_; }
+    bool soundOutputFailed() override { return hasMedium_ && failed_ && outputFailed_; }
+    QString lastError() const override {
+        if (!failed_) {
+            return {};
+        }
+        return outputFailed_ ? QStringLiteral("no sound output")
+                             : QStringLiteral("the medium cannot be played");
+    }
     bool canPlay(const QString& path) override { return !failing_.contains(path); }
 
 private:
+    void failOutput() {
+        failed_ = true;
+        outputFailed_ = true;
+        state_ = kPlayStopped;
+        position_ = 0.0;
+    }
     double mediumDuration() const { return durations_.value(url_, defaultDuration); }
 
     QHash<QString, double> durations_;
@@ -169,9 +199,11 @@ private:
     bool ended_ = false;
     bool durationKnown_ = false;
     bool failed_ = false;
+    bool outputFailed_ = false;
     bool fromCue_ = false;
     QString cued_;         // prepared and not yet used
     QString cueRequested_; // the last cue asked for, prepared or not
+    bool cueLackedOutput_ = false;
     int state_ = kPlayUndefined;
     double position_ = 0.0;
     int volume_ = 100;

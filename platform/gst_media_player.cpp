@@ -9,33 +9,6 @@
 #include <gst/gst.h>
 #include <sys/stat.h>
 
-namespace {
-
-gchar* fileUri(const QString& path, QString* error) {
-    GError* e = nullptr;
-    gchar* uri = gst_filename_to_uri(QFile::encodeName(path).constData(), &e);
-    if (uri == nullptr && error != nullptr) {
-        *error = QString::fromUtf8(e != nullptr ? e->message : "invalid file name");
-    }
-    g_clear_error(&e);
-    return uri;
-}
-
-QString errorText(GstMessage* message) {
-    GError* error = nullptr;
-    gchar* debug = nullptr;
-    gst_message_parse_error(message, &error, &debug);
-    const QString text = QString::fromUtf8(error != nullptr ? error->message : "unknown error");
-    if (debug != nullptr) {
-        qDebug("media player: %s (%s)", qPrintable(text), debug);
-    }
-    g_clear_error(&error);
-    g_free(debug);
-    return text;
-}
-
-} // namespace
-
 GstMediaPlayer::GstMediaPlayer(GstMediaPlayerOptions options) {
     initMediaBackend();
     const QString soundFont = options.soundFont.isEmpty() ? generalMidiSoundFont() : options.soundFont;
@@ -91,6 +64,9 @@ void GstMediaPlayer::forgetMedium(const QString& path) {
     hasMedium_ = true;
     ended_ = false;
     failed_ = false;
+    outputFailed_ = false;
+    outputRetried_ = false;
+    outputWarning_.clear();
     pendingSeek_.reset();
     knownDuration_ = 0.0;
     lastError_.clear();
@@ -118,7 +94,7 @@ void GstMediaPlayer::setURL(const QString& path) {
     if (!stampOf(path)) {
         lastError_ = QStringLiteral("not a plain file");
     } else {
-        uri = fileUri(path, &lastError_);
+        uri = mediumUri(path, &lastError_);
     }
     uriValid_ = uri != nullptr;
     if (uri == nullptr) {
@@ -130,105 +106,15 @@ void GstMediaPlayer::setURL(const QString& path) {
     g_free(uri);
 }
 
-void GstMediaPlayer::cue(const QString& path) {
-    if (!spare_.usable()) {
-        return;
-    }
-    pollSpare();
-    // Asked again for the same file: nothing to do. A cue that failed is not tried again at every
-    // call either; the start at the second tries the file once more anyway.
-    if (cue_ && cue_->path == path) {
-        return;
-    }
-    releaseCue();
-    cue_ = Cue{path, {}, false};
-    const std::optional<FileStamp> stamp = stampOf(path);
-    if (!stamp) {
-        failCue("not a file");
-        return;
-    }
-    cue_->stamp = *stamp;
-    gchar* uri = fileUri(path, nullptr);
-    if (uri == nullptr) {
-        failCue("no URI for the path");
-        return;
-    }
-    g_object_set(spare_.playbin, "uri", uri, nullptr);
-    g_free(uri);
-    // Opened, typed and decoded up to the audio output, which is set up only at the start.
-    holdAtEntry(spare_);
-    if (gst_element_set_state(spare_.playbin, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE) {
-        pollSpare();
-        if (cue_ && !cue_->failed) {
-            failCue("the medium could not be opened");
-        }
-    }
-}
-
-GstMediaPlayer::CueState GstMediaPlayer::cueState() {
-    pollSpare();
-    if (!cue_) {
-        return CueState::None;
-    }
-    if (cue_->failed) {
-        return CueState::Failed;
-    }
-    return cue_->prepared || soundWaitsAtEntry(spare_) ? CueState::Ready : CueState::Preparing;
-}
-
-void GstMediaPlayer::releaseCue() {
-    // Down to READY first: the held sound is then dropped instead of let into the output.
-    if (cue_ && !cue_->failed) {
-        gst_element_set_state(spare_.playbin, GST_STATE_READY);
-    }
-    releaseEntry(spare_);
-    drainBus(spare_.bus);
-    cue_.reset();
-}
-
-void GstMediaPlayer::failCue(const char* why) {
-    qDebug("media player: cue of %s: %s", qPrintable(cue_->path), why);
-    cue_->failed = true;
-    // As with a failed start, only NULL takes a failed pipeline apart completely.
-    gst_element_set_state(spare_.playbin, GST_STATE_NULL);
-    releaseEntry(spare_);
-    drainBus(spare_.bus);
-}
-
-bool GstMediaPlayer::takeCue(const QString& path) {
-    if (!cue_ || cue_->failed || cue_->path != path) {
-        return false;
-    }
-    if (stampOf(path) != cue_->stamp) {
-        // The file was replaced or changed since it was prepared: what the cue holds is stale.
-        releaseCue();
-        return false;
-    }
-    cue_.reset();
-    // The deck that played gives up its medium and becomes the spare for the next cue.
-    if (GST_STATE(active_.playbin) != GST_STATE_NULL) {
-        gst_element_set_state(active_.playbin, GST_STATE_READY);
-    }
-    releaseEntry(active_);
-    drainBus(active_.bus);
-    std::swap(active_, spare_);
-
-    forgetMedium(path);
-    uriValid_ = true;
-    fromCue_ = true;
-    target_ = Target::Stopped; // prepared, but nothing plays before play()
-    setDeckVolume(active_, volume_);
-    setDeckBalance(active_, balance_);
-    return true;
-}
-
 void GstMediaPlayer::play() {
     poll();
     if (!hasMedium_ || !uriValid_) {
         return;
     }
     failed_ = false;
+    outputFailed_ = false;
     lastError_.clear();
+    reopenFallenBackOutput();
     if (ended_) {
         // The pipeline is still prerolled at the end, so the seek can be done straight away.
         seekNow(pendingSeek_.value_or(0.0));
@@ -254,7 +140,9 @@ void GstMediaPlayer::pause() {
         return;
     }
     failed_ = false;
+    outputFailed_ = false;
     lastError_.clear();
+    reopenFallenBackOutput();
     if (pendingSeek_ && target_ == Target::Stopped) {
         const double seconds = *pendingSeek_;
         pendingSeek_.reset();
@@ -275,6 +163,7 @@ void GstMediaPlayer::stop() {
     drainBus(active_.bus);
     ended_ = false;
     failed_ = false;
+    outputFailed_ = false;
     pendingSeek_.reset();
 }
 
@@ -294,6 +183,7 @@ void GstMediaPlayer::close() {
     target_ = Target::None;
     ended_ = false;
     failed_ = false;
+    outputFailed_ = false;
     pendingSeek_.reset();
     knownDuration_ = 0.0;
 }
@@ -317,12 +207,22 @@ int GstMediaPlayer::playState() {
     if (result == GST_STATE_CHANGE_ASYNC || current != wanted) {
         return kPlayTransitioning;
     }
+    // The output may have been set up since the poll above; a sound that nobody hears never reads 3.
+    failIfOutputFellBack();
+    if (failed_) {
+        return kPlayStopped;
+    }
     return target_ == Target::Playing ? kPlayPlaying : kPlayPaused;
 }
 
 bool GstMediaPlayer::mediumFailed() {
     poll();
     return hasMedium_ && failed_;
+}
+
+bool GstMediaPlayer::soundOutputFailed() {
+    poll();
+    return hasMedium_ && failed_ && outputFailed_;
 }
 
 double GstMediaPlayer::currentPosition() {
@@ -421,27 +321,31 @@ void GstMediaPlayer::poll() {
             gst_message_unref(message);
         }
     }
+    failIfOutputFellBack();
     pollSpare();
 }
 
-void GstMediaPlayer::pollSpare() {
-    if (spare_.bus == nullptr) {
+void GstMediaPlayer::failIfOutputFellBack() {
+    // The automatic output falls back to discarding the sound when it finds nothing to play on, and
+    // then the medium seems to play: only the output itself shows what happened.
+    if (!hasMedium_ || failed_ || (target_ != Target::Playing && target_ != Target::Paused) ||
+        !outputFellBack(active_)) {
         return;
     }
-    while (GstMessage* message = gst_bus_pop(spare_.bus)) {
-        if (cue_ && !cue_->failed) {
-            if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
-                qWarning("media player: %s cannot be prepared: %s", qPrintable(cue_->path),
-                         qPrintable(errorText(message)));
-                gst_message_unref(message);
-                failCue("error");
-                return;
-            }
-            if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ASYNC_DONE) {
-                cue_->prepared = true; // a medium without sound prepares all the way
-            }
-        }
-        gst_message_unref(message);
+    QString error = QStringLiteral("no sound device or sound server could be opened");
+    if (!outputWarning_.isEmpty()) {
+        error += QStringLiteral(" (") + outputWarning_ + QLatin1Char(')');
+    }
+    fail(error, true);
+}
+
+void GstMediaPlayer::reopenFallenBackOutput() {
+    // An output that fell back keeps its stand-in until it is taken down; from NULL it looks for a
+    // device again, and one that has come back since is found.
+    if (active_.usable() && outputFellBack(active_)) {
+        gst_element_set_state(active_.playbin, GST_STATE_NULL);
+        releaseEntry(active_);
+        drainBus(active_.bus);
     }
 }
 
@@ -454,11 +358,24 @@ void GstMediaPlayer::handle(GstMessage* message) {
         }
         break;
     case GST_MESSAGE_ERROR: {
-        const QString text = errorText(message);
-        qWarning("media player: %s: %s", qPrintable(url_), qPrintable(text));
-        fail(text);
+        const QString text = messageText(message);
+        // A sound output that fails is the caller's to report, once; a file's error is logged here.
+        const bool soundOutput = comesFromSoundOutput(GST_MESSAGE_SRC(message));
+        if (soundOutput) {
+            qDebug("media player: sound output: %s", qPrintable(text));
+        } else {
+            qWarning("media player: %s: %s", qPrintable(url_), qPrintable(text));
+        }
+        if (soundOutput && startAfreshOnce()) {
+            break;
+        }
+        fail(text, soundOutput);
         break;
     }
+    case GST_MESSAGE_WARNING:
+        // Only the automatic output's warnings come through: why it found no device.
+        outputWarning_ = messageText(message);
+        break;
     case GST_MESSAGE_ASYNC_DONE: {
         rememberDuration();
         if (!pendingSeek_) {
@@ -483,7 +400,7 @@ void GstMediaPlayer::handle(GstMessage* message) {
     }
 }
 
-void GstMediaPlayer::fail(const QString& error) {
+void GstMediaPlayer::fail(const QString& error, bool soundOutput) {
     rememberDuration();
     // A pipeline that failed only goes back to READY partly: its streaming threads may still post
     // errors after that, which would then end the next medium, and a second try of the same
@@ -492,10 +409,20 @@ void GstMediaPlayer::fail(const QString& error) {
     releaseEntry(active_);
     drainBus(active_.bus); // one failure often posts several errors
     target_ = Target::Stopped;
+    const bool first = !failed_;
+    // What failed first is what the failure is: the errors that follow come from the same cause.
+    if (first) {
+        outputFailed_ = soundOutput;
+    }
     failed_ = true;
     pendingSeek_.reset();
     if (lastError_.isEmpty()) {
         lastError_ = error;
+    }
+    // The cue's output was opened on the same server (or device) and is as lost: it is got ready
+    // again, afresh, on the next asking.
+    if (first && soundOutput && cue_ && !cue_->failed) {
+        failCue("the sound output failed", true);
     }
 }
 
@@ -524,7 +451,9 @@ void GstMediaPlayer::setPipelineState(Target target) {
     releaseEntry(active_);
     if (result == GST_STATE_CHANGE_FAILURE && state >= GST_STATE_PAUSED) {
         poll(); // the error message, if there is one, says more
-        if (!failed_) {
+        // Unless the poll started the medium afresh, which then goes its own way.
+        if (!failed_ &&
+            gst_element_get_state(active_.playbin, nullptr, nullptr, 0) == GST_STATE_CHANGE_FAILURE) {
             fail(QStringLiteral("the medium could not be started"));
         }
     }

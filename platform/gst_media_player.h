@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <atomic>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <thread>
@@ -55,6 +56,7 @@ public:
 
     void cue(const QString& path) override;
     bool mediumFailed() override;
+    bool soundOutputFailed() override;
     bool canPlay(const QString& path) override;
 
     // Loads the elements a bell needs on a thread of its own, so that the first cue or start of the
@@ -62,8 +64,7 @@ public:
     void warmUp();
     // Handles what the pipelines reported since the last call: end of medium, errors, prerolls.
     void poll();
-    // The last error of the current medium, for the log; empty when it plays fine.
-    QString lastError() const { return lastError_; }
+    QString lastError() const override { return lastError_; }
 
     // What became of the last cue, for tests and the log.
     enum class CueState { None, Preparing, Ready, Failed };
@@ -89,12 +90,20 @@ private:
         FileStamp stamp;
         bool failed = false;
         bool prepared = false; // prepared all the way (a medium without sound)
+        // Failed for want of a sound output, not for the file: worth another try once the output
+        // may be back.
+        bool noOutput = false;
+        std::chrono::steady_clock::time_point failedAt;
+        bool againForOutput = false; // made again after a cue of the same file found no output
     };
 
     void handle(GstMessage* message);
     void pollSpare();
-    void fail(const QString& error);
-    void failCue(const char* why);
+    void fail(const QString& error, bool soundOutput = false);
+    void failCue(const char* why, bool soundOutput = false);
+    void failIfOutputFellBack();
+    bool startAfreshOnce();
+    void reopenFallenBackOutput();
     void releaseCue();
     bool takeCue(const QString& path);
     void forgetMedium(const QString& path);
@@ -116,6 +125,9 @@ private:
     Target target_ = Target::None;
     bool ended_ = false;
     bool failed_ = false;
+    bool outputFailed_ = false;         // the failure is the sound output's
+    bool outputRetried_ = false;        // the start was made again with the output opened afresh
+    QString outputWarning_;             // why the automatic output found no device, as it said
     std::optional<double> pendingSeek_; // a seek asked for before the pipeline could take it
     double knownDuration_ = 0.0;
     std::optional<int> pictureHeight_; // settled once the medium plays

@@ -53,6 +53,12 @@ public:
     // True when the medium set could not be played: missing, unreadable, of no medium kind, or an
     // error while it played. setURL() and play() try afresh.
     virtual bool mediumFailed() = 0;
+    // True when the failure that mediumFailed() reports lies with the sound output and not with the
+    // file: no sound device or sound server could be opened, or it went away while the medium played.
+    // Every start tries the output afresh.
+    virtual bool soundOutputFailed() = 0;
+    // What went wrong with the medium set, for the log; empty while nothing did.
+    virtual QString lastError() const = 0;
     // False for a file that certainly cannot be played: no readable plain file, empty, or of no
     // kind of medium (text, for instance).
     virtual bool canPlay(const QString& path) = 0;

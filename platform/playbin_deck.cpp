@@ -1,5 +1,6 @@
 #include "platform/playbin_deck.h"
 
+#include <QFile>
 #include <algorithm>
 #include <cstring>
 #include <gst/gst.h>
@@ -26,6 +27,13 @@ GstBusSyncReply keepWhatThePlayerReads(GstBus*, GstMessage* message, gpointer) {
     case GST_MESSAGE_ASYNC_DONE:
     case GST_MESSAGE_DURATION_CHANGED:
         return GST_BUS_PASS;
+    case GST_MESSAGE_WARNING:
+        // The automatic output says only in a warning why it found no device: the reason for the log.
+        if (comesFromSoundOutput(GST_MESSAGE_SRC(message))) {
+            return GST_BUS_PASS;
+        }
+        gst_message_unref(message);
+        return GST_BUS_DROP;
     default:
         gst_message_unref(message);
         return GST_BUS_DROP;
@@ -72,8 +80,11 @@ GstPadProbeReturn answerFormatsLocally(GstPad* pad, GstPadProbeInfo* info, gpoin
     return GST_PAD_PROBE_HANDLED;
 }
 
-// Runs whenever an element joins the pipeline at any depth: the automatic output picks its real
-// sink only when it starts.
+// Runs whenever an element joins the audio output's bin at any depth: the automatic output picks its
+// real sink only when it starts, and before the bin is part of the pipeline. The pipeline's own signal
+// would come only once playbin has put the bin in place, after it has asked the sink for its formats:
+// that question opens a trial stream at the server, and a trial stream left on a server that went
+// away makes the sink wait for ever when it starts.
 void answerForSoundServerSink(GstBin*, GstBin*, GstElement* element, gpointer) {
     GstElementFactory* factory = gst_element_get_factory(element);
     if (factory == nullptr || std::strcmp(gst_plugin_feature_get_name(factory), "pulsesink") != 0) {
@@ -102,6 +113,31 @@ GstElement* makeAudioSink(const QString& finalSink) {
     return sink;
 }
 
+bool madeBy(GstElement* element, const char* factoryName) {
+    GstElementFactory* factory = gst_element_get_factory(element);
+    return factory != nullptr && std::strcmp(gst_plugin_feature_get_name(factory), factoryName) == 0;
+}
+
+// The automatic output inside a sink bin, with a reference of its own, or null.
+GstElement* findAutomaticOutput(GstElement* sink) {
+    if (!GST_IS_BIN(sink)) {
+        return madeBy(sink, "autoaudiosink") ? GST_ELEMENT(gst_object_ref(sink)) : nullptr;
+    }
+    GstElement* found = nullptr;
+    GstIterator* it = gst_bin_iterate_recurse(GST_BIN(sink));
+    GValue item = G_VALUE_INIT;
+    while (found == nullptr && gst_iterator_next(it, &item) == GST_ITERATOR_OK) {
+        auto* element = GST_ELEMENT(g_value_get_object(&item));
+        if (madeBy(element, "autoaudiosink")) {
+            found = GST_ELEMENT(gst_object_ref(element));
+        }
+        g_value_reset(&item);
+    }
+    g_value_unset(&item);
+    gst_iterator_free(it);
+    return found;
+}
+
 GstPadProbeReturn holdSound(GstPad*, GstPadProbeInfo*, gpointer held) {
     static_cast<std::atomic<bool>*>(held)->store(true);
     return GST_PAD_PROBE_OK;
@@ -126,6 +162,7 @@ PlaybinDeck makePlaybinDeck(const QString& audioSink, const std::string* soundFo
         deck.panorama = gst_bin_get_by_name(GST_BIN(sink), kPanoramaName);
         deck.volume = gst_bin_get_by_name(GST_BIN(sink), kVolumeName);
         deck.entry = gst_element_get_static_pad(sink, "sink");
+        deck.automatic = findAutomaticOutput(sink);
         g_object_set(deck.playbin, "audio-sink", sink, nullptr);
     }
     deck.held = new std::atomic<bool>(false);
@@ -144,7 +181,8 @@ PlaybinDeck makePlaybinDeck(const QString& audioSink, const std::string* soundFo
     g_signal_connect(deck.playbin, "element-setup", G_CALLBACK(setUpElement),
                      const_cast<std::string*>(soundFont));
 
-    g_signal_connect(deck.playbin, "deep-element-added", G_CALLBACK(answerForSoundServerSink), nullptr);
+    g_signal_connect(sink != nullptr ? static_cast<gpointer>(sink) : deck.playbin, "deep-element-added",
+                     G_CALLBACK(answerForSoundServerSink), nullptr);
 
     deck.bus = gst_element_get_bus(deck.playbin);
     gst_bus_set_sync_handler(deck.bus, keepWhatThePlayerReads, nullptr, nullptr);
@@ -156,7 +194,7 @@ void releasePlaybinDeck(PlaybinDeck& deck) {
         gst_element_set_state(deck.playbin, GST_STATE_NULL);
     }
     releaseEntry(deck);
-    for (GstElement* element : {deck.panorama, deck.volume}) {
+    for (GstElement* element : {deck.panorama, deck.volume, deck.automatic}) {
         if (element != nullptr) {
             gst_object_unref(element);
         }
@@ -241,11 +279,68 @@ void playSilenceThrough(const QString& audioSink) {
     gst_object_unref(pipeline);
 }
 
+bool outputFellBack(const PlaybinDeck& deck) {
+    if (deck.automatic == nullptr) {
+        return false;
+    }
+    // The automatic output chooses its device when it is set up (from NULL to READY) and keeps it
+    // until it is taken down again; below READY its child is only a stand-in for linking.
+    bool fellBack = false;
+    GST_OBJECT_LOCK(deck.automatic);
+    if (GST_STATE(deck.automatic) >= GST_STATE_READY) {
+        for (GList* child = GST_BIN_CHILDREN(deck.automatic); child != nullptr; child = child->next) {
+            fellBack = fellBack || madeBy(GST_ELEMENT(child->data), "fakesink");
+        }
+    }
+    GST_OBJECT_UNLOCK(deck.automatic);
+    return fellBack;
+}
+
+bool comesFromSoundOutput(GstObject* source) {
+    if (source == nullptr || !GST_IS_ELEMENT(source)) {
+        return false;
+    }
+    GstElementFactory* factory = gst_element_get_factory(GST_ELEMENT(source));
+    if (factory == nullptr) {
+        return false;
+    }
+    const gchar* klass = gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS);
+    return klass != nullptr && std::strstr(klass, "Sink") != nullptr &&
+           std::strstr(klass, "Audio") != nullptr;
+}
+
 void setDeckBalance(const PlaybinDeck& deck, int balance) {
     if (deck.panorama != nullptr) {
         // The property is a float; varargs pass it as a double.
         g_object_set(deck.panorama, "panorama", std::clamp(balance, -100, 100) / 100.0, nullptr);
     }
+}
+
+char* mediumUri(const QString& path, QString* error) {
+    GError* e = nullptr;
+    gchar* uri = gst_filename_to_uri(QFile::encodeName(path).constData(), &e);
+    if (uri == nullptr && error != nullptr) {
+        *error = QString::fromUtf8(e != nullptr ? e->message : "invalid file name");
+    }
+    g_clear_error(&e);
+    return uri;
+}
+
+QString messageText(GstMessage* message) {
+    GError* error = nullptr;
+    gchar* debug = nullptr;
+    if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_WARNING) {
+        gst_message_parse_warning(message, &error, &debug);
+    } else {
+        gst_message_parse_error(message, &error, &debug);
+    }
+    const QString text = QString::fromUtf8(error != nullptr ? error->message : "unknown error");
+    if (debug != nullptr) {
+        qDebug("media player: %s (%s)", qPrintable(text), debug);
+    }
+    g_clear_error(&error);
+    g_free(debug);
+    return text;
 }
 
 void drainBus(GstBus* bus) {

@@ -71,6 +71,10 @@ NullSinkSoundServer::~NullSinkSoundServer() {
     endProcess(process_);
 }
 
+void NullSinkSoundServer::stop() {
+    endProcess(process_);
+}
+
 QString NullSinkSoundServer::address() const {
     return QStringLiteral("unix:") + dir_.filePath(QStringLiteral("native"));
 }

@@ -44,8 +44,11 @@ public:
 
     NullSinkSoundServer() = default;
     ~NullSinkSoundServer();
+    // Starts the server on its address; again after stop(), on the same address.
     bool start();
-    // The address clients give in PULSE_SERVER.
+    // Ends the server, as when the sound server of a desktop goes away.
+    void stop();
+    // The address clients give in PULSE_SERVER, known before the server is started.
     QString address() const;
     QString error() const { return error_; }
     // Environment for a client of this server (PULSE_SERVER and a private home for its cookie).

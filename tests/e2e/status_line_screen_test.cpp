@@ -85,7 +85,7 @@ TEST_F(StatusLineOnScreen, TheDamagedTimetableTextIsDrawnWhole) {
     ASSERT_NE(main, 0u) << zv_.readAllStandardError().toStdString();
     // The first status tick has run once the window shows.
     QThread::msleep(800);
-    const QImage shown = desk.image(main);
+    const QImage shown = desk.grab(main);
     ASSERT_FALSE(shown.isNull());
     if (QDate::currentDate() != day) {
         GTEST_SKIP() << "the day turned while the program started";

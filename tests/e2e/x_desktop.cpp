@@ -6,7 +6,6 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
-#include <bit>
 
 namespace {
 
@@ -249,6 +248,10 @@ bool XDesktop::showsWindowAt(unsigned long window, const QPoint& screenPos) {
 }
 
 QImage XDesktop::grabScreen(const QRect& rect) {
+    if (rect.isEmpty()) {
+        return {};
+    }
+    XSync(display_, False);
     XImage* image = XGetImage(display_, DefaultRootWindow(display_), rect.x(), rect.y(),
                               static_cast<unsigned int>(rect.width()),
                               static_cast<unsigned int>(rect.height()), AllPlanes, ZPixmap);
@@ -340,36 +343,12 @@ QRect XDesktop::geometry(unsigned long window) {
     return {x, y, attributes.width, attributes.height};
 }
 
-QImage XDesktop::image(unsigned long window) {
-    XWindowAttributes attributes{};
-    if (XGetWindowAttributes(display_, window, &attributes) == 0 || attributes.map_state != IsViewable) {
+QImage XDesktop::grab(unsigned long window) {
+    if (!isShown(window)) {
         return {};
     }
-    XImage* shot = XGetImage(display_, window, 0, 0, static_cast<unsigned int>(attributes.width),
-                             static_cast<unsigned int>(attributes.height), AllPlanes, ZPixmap);
-    if (shot == nullptr) {
-        return {};
-    }
-    // A true-colour screen: each channel has its own bits in the pixel value.
-    auto channel = [](unsigned long pixel, unsigned long mask) {
-        if (mask == 0) {
-            return 0;
-        }
-        const unsigned long value = (pixel & mask) >> std::countr_zero(mask);
-        const unsigned long top = mask >> std::countr_zero(mask);
-        return static_cast<int>(value * 255 / top);
-    };
-    QImage image(attributes.width, attributes.height, QImage::Format_RGB32);
-    for (int y = 0; y < attributes.height; ++y) {
-        for (int x = 0; x < attributes.width; ++x) {
-            const unsigned long pixel = XGetPixel(shot, x, y);
-            image.setPixel(x, y,
-                           qRgb(channel(pixel, shot->red_mask), channel(pixel, shot->green_mask),
-                                channel(pixel, shot->blue_mask)));
-        }
-    }
-    XDestroyImage(shot);
-    return image;
+    // Taken from the screen, not from the window: what lies above the window hides it here too.
+    return grabScreen(geometry(window));
 }
 
 void XDesktop::focus(unsigned long window) {

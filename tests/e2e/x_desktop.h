@@ -31,9 +31,8 @@ public:
     QString title(unsigned long window);
     // The window's client area on the screen.
     QRect geometry(unsigned long window);
-    // What the window's client area shows on the screen now, as the server holds it; null when the
-    // window is not shown.
-    QImage image(unsigned long window);
+    // What the screen shows of the window's client area, as a person sees it; null when it is not shown.
+    QImage grab(unsigned long window);
 
     // Gives the window the keyboard, as a click on its title bar would.
     void focus(unsigned long window);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/file_list_box.h"
 #include "tests/fixtures/form_fixture.h"
 
 #include <QStringList>
@@ -51,6 +52,22 @@ struct SchedulerFixture : FormFixture {
     void runFor(double seconds, int ms = 100) {
         for (int i = 0; i < static_cast<int>(seconds * 1000 / ms + 0.5); ++i) {
             step(ms);
+        }
+    }
+
+    // Selects these entries of the music file list (read afresh), the last one named getting the focus.
+    void selectMusic(const QStringList& names) {
+        FileListBox* list = form->ui.File1;
+        list->refresh();
+        for (int i = 0; i < list->count(); ++i) {
+            if (names.contains(list->item(i)->text())) {
+                list->setCurrentRow(i, QItemSelectionModel::Select);
+            }
+        }
+        for (int i = 0; i < list->count(); ++i) {
+            if (list->item(i)->text() == names.last()) {
+                list->setCurrentRow(i, QItemSelectionModel::NoUpdate);
+            }
         }
     }
 

@@ -11,20 +11,8 @@ namespace {
 
 using F = SchedulerFixture;
 
-// Selects these entries of the music file list (read afresh), the last one named getting the focus.
 void select(F& f, const QStringList& names) {
-    FileListBox* list = f.w().ui.File1;
-    list->refresh();
-    for (int i = 0; i < list->count(); ++i) {
-        if (names.contains(list->item(i)->text())) {
-            list->setCurrentRow(i, QItemSelectionModel::Select);
-        }
-    }
-    for (int i = 0; i < list->count(); ++i) {
-        if (list->item(i)->text() == names.last()) {
-            list->setCurrentRow(i, QItemSelectionModel::NoUpdate);
-        }
-    }
+    f.selectMusic(names);
 }
 
 QString caption(const F& f, const char* text) {

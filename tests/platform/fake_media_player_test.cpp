@@ -91,3 +91,40 @@ TEST(FakeMediaPlayer, ACueServesOnlyTheStartOfItsOwnFileAndAFailureShows) {
     player.setURL(QStringLiteral("/m/a.wav"));
     EXPECT_FALSE(player.mediumFailed());
 }
+
+TEST(FakeMediaPlayer, WithoutASoundOutputEveryStartFailsAsTheOutputsAndACueIsMadeAgainOnceItIsBack) {
+    FakeMediaPlayer player;
+    player.noSoundOutput = true;
+    player.cue(QStringLiteral("/m/a.wav"));
+    player.setURL(QStringLiteral("/m/a.wav"));
+    EXPECT_FALSE(player.startedFromCue()) << "a cue into no output is of no use";
+    player.play();
+    EXPECT_EQ(player.playState(), kPlayStopped);
+    EXPECT_TRUE(player.mediumFailed());
+    EXPECT_TRUE(player.soundOutputFailed());
+    EXPECT_FALSE(player.lastError().isEmpty());
+
+    // A broken file stays the file's fault.
+    player.noSoundOutput = false;
+    player.failOn(QStringLiteral("/m/broken.mp3"));
+    player.setURL(QStringLiteral("/m/broken.mp3"));
+    player.play();
+    EXPECT_TRUE(player.mediumFailed());
+    EXPECT_FALSE(player.soundOutputFailed());
+
+    // The same cue asked for again once the output is back is made, and serves the start.
+    player.cue(QStringLiteral("/m/a.wav"));
+    player.setURL(QStringLiteral("/m/a.wav"));
+    EXPECT_TRUE(player.startedFromCue());
+    player.play();
+    EXPECT_EQ(player.playState(), kPlayPlaying);
+    EXPECT_FALSE(player.mediumFailed());
+
+    // The sound server goes away under the sound.
+    player.loseSoundOutput();
+    EXPECT_EQ(player.playState(), kPlayStopped);
+    EXPECT_TRUE(player.soundOutputFailed());
+    player.setURL(QStringLiteral("/m/a.wav"));
+    EXPECT_FALSE(player.mediumFailed());
+    EXPECT_FALSE(player.soundOutputFailed());
+}
