@@ -23,7 +23,7 @@ std::vector<QString> everyStatusText(const Form1& w) {
         u8(kMissingSoundText),
         u8(kUnplayableSoundText),
         u8(kHeldBellText),
-        u8("没有可用的声音设备，铃声无法播放，请检查音箱和声音设置！"),
+        u8(kNoSoundDeviceText),
     };
     for (int flags = 0; flags < 16; ++flags) {
         for (const QLabel* today : w.ui.Label3) {
