@@ -286,6 +286,9 @@ private:
     void applyUnlock();
     void stepMarquee();
     void resyncOnRowTime(const QTime& now);
+    // Points the schedule at a later row whose time is nowSeconds while it still looks at an earlier one;
+    // true when it did.
+    bool takeOverByLaterRow(std::int32_t nowSeconds);
 
 public:
     // A control's Left, Top, Width and Height in the window's units, as last placed.

@@ -50,8 +50,6 @@ void Form1::showHeldBellNotice(bool held) {
 
 void Form1::ringHeldRow(int row) {
     ScheduleState& s = schedule;
-    // The row the schedule waits for by the clock (PrepareNextItem has just chosen it).
-    const int upcoming = s.nextRow;
     const TimetableRow& r = tables.runTable.row(row);
     s.nextRow = row;
     if (const auto time = readStartTime(r[kColStart])) {
@@ -62,14 +60,5 @@ void Form1::ringHeldRow(int row) {
     grid.schedTopRow = row < 10 ? 1 : row - 9;
     s.nowSeconds = secondOfDay(now().time());
     StartDueItem();
-    // When the row after the held one has a time of its own still to come, the schedule waits for that
-    // row again while the held bell sounds: the tick starts it on its second, cutting the held bell as
-    // any row cuts the one before, and till then the held bell keeps its own end as a sound the schedule
-    // has moved on from. Rows that follow it without a time of their own, or other held rows, come after
-    // it in turn, as after any row.
-    if (upcoming == row + 1 && readStartTime(tables.runTable.at(upcoming, kColStart))) {
-        PrepareNextItem(true);
-    } else {
-        followScheduleInGrid();
-    }
+    followScheduleInGrid();
 }

@@ -81,6 +81,11 @@ void Form1::Timer1_Timer() {
 
     ScheduleState& s = schedule;
     s.nowSeconds = secondOfDay(now().time());
+    // A row whose time comes while another still sounds starts in this tick, on its second, cutting the
+    // one that sounds; the heartbeat's own look for it falls anywhere in the second.
+    if (!s.awaitingNext) {
+        takeOverByLaterRow(s.nowSeconds);
+    }
     cueNextItem();
     if ((s.nextTimeText.isEmpty() || s.nowSeconds == s.nextSeconds) && s.awaitingNext) {
         StartDueItem();

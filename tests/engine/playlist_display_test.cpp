@@ -102,12 +102,12 @@ TEST(ManualPlaylist, ABellThatCameDueMeanwhileRingsAtItsEnd) {
         int heldRow;          // the row that falls due during the music
         double entrySeconds;  // three entries of this length from 8:05:00
         bool rings;
-        int nextRowAfter; // the row the scheduler waits for after the end, while a held bell sounds
+        int nextRowAfter; // the row the scheduler points at after the end
     } cases[] = {
-        {"grid shows today", true, "8:05:03", 2, 3, true, 3},
-        {"grid shows another day", false, "8:05:03", 2, 3, true, 3},
-        {"row 1 held", true, "", 1, 3, true, 2},
-        {"under 600 s ago at the end", true, "8:05:03", 2, 195, true, 3},
+        {"grid shows today", true, "8:05:03", 2, 3, true, 2},
+        {"grid shows another day", false, "8:05:03", 2, 3, true, 2},
+        {"row 1 held", true, "", 1, 3, true, 1},
+        {"under 600 s ago at the end", true, "8:05:03", 2, 195, true, 2},
         {"over 600 s ago at the end", false, "8:05:03", 2, 205, false, 3},
     };
     for (const auto& c : cases) {
@@ -134,10 +134,10 @@ TEST(ManualPlaylist, ABellThatCameDueMeanwhileRingsAtItsEnd) {
         const bool rang = f.player.calls.indexOf("setURL " + f.music("held.wav"), closeAt) > closeAt;
         EXPECT_EQ(rang, c.rings);
         EXPECT_EQ(w.schedule.nextRow, c.nextRowAfter);
-        EXPECT_TRUE(w.schedule.awaitingNext);
+        EXPECT_EQ(w.schedule.awaitingNext, !c.rings);
         EXPECT_EQ(w.ui.Label5->text(), w.status.statusText);
         if (c.rings) {
-            // The held bell keeps its own duration, though the schedule waits for the next row.
+            // The row's duration, not the file's length, ends the held bell.
             f.runFor(4.5);
             EXPECT_EQ(f.player.playState(), kPlayPlaying);
             f.runFor(1);
@@ -185,25 +185,6 @@ TEST(ManualPlaylist, ABellWaitsForPlayingMusicAndEndsPausedMusic) {
         }
     }
 }
-
-// Starts of whole files (not replays) from now on, each with the clock of the tick that made it.
-struct StartLog {
-    explicit StartLog(F& fixture) : f(fixture), seen(static_cast<int>(fixture.player.calls.size())) {}
-    F& f;
-    int seen;
-    QStringList starts;
-    // Joined, so that a failure reads as text.
-    std::string text() const { return starts.join(QLatin1Char(' ')).toStdString(); }
-    void take() {
-        const QStringList& calls = f.player.calls;
-        for (; seen < calls.size(); ++seen) {
-            if (calls[seen].startsWith(QStringLiteral("setURL "))) {
-                starts << calls[seen].section(QLatin1Char('/'), -1) + "@" +
-                              f.clock.now().time().toString("HH:mm:ss.zzz");
-            }
-        }
-    }
-};
 
 // A loop has no last entry: a bell that falls due while it plays ends it with the song that plays, and
 // rings then as any held bell does. A song that outlasts the bell's 600 s still ends the loop: the bell
@@ -263,15 +244,6 @@ TEST(ManualPlaylist, ABellEndsALoopWithTheSongThatPlays) {
         f.step();
         log.take();
         EXPECT_EQ(log.starts.last().toStdString(), "next.wav@08:20:00.000");
-    }
-}
-
-// The status check runs every fifth tick; where in the second it falls moves whenever a tick runs long
-// (a sound that was slow to start). Rows must not wait for it.
-void stepWithHeartbeatAt(F& f, int msOfHalfSecond) {
-    f.step();
-    if (f.clock.now().time().msec() % 500 == msOfHalfSecond) {
-        f.w().Timer2_Timer();
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 // A main window on Monday 9 March 2026 whose scheduler is driven tick by tick: the fake clock and the
@@ -93,3 +94,33 @@ struct SchedulerFixture : FormFixture {
         return v;
     }
 };
+
+// Starts of whole files (not replays) from now on, each with the clock of the tick that made it.
+struct StartLog {
+    explicit StartLog(SchedulerFixture& fixture)
+        : f(fixture), seen(static_cast<int>(fixture.player.calls.size())) {}
+    SchedulerFixture& f;
+    int seen;
+    QStringList starts;
+    // Joined, so that a failure reads as text.
+    std::string text() const { return starts.join(QLatin1Char(' ')).toStdString(); }
+    void take() {
+        const QStringList& calls = f.player.calls;
+        for (; seen < calls.size(); ++seen) {
+            if (calls[seen].startsWith(QStringLiteral("setURL "))) {
+                starts << calls[seen].section(QLatin1Char('/'), -1) + "@" +
+                              f.clock.now().time().toString("HH:mm:ss.zzz");
+            }
+        }
+    }
+};
+
+// One tick, with the status check after it when the tick falls msOfHalfSecond into a half second. The
+// status check runs every fifth tick; where in the second it falls moves whenever a tick runs long (a
+// sound that was slow to start). Rows must not wait for it.
+inline void stepWithHeartbeatAt(SchedulerFixture& f, int msOfHalfSecond) {
+    f.step();
+    if (f.clock.now().time().msec() % 500 == msOfHalfSecond) {
+        f.w().Timer2_Timer();
+    }
+}

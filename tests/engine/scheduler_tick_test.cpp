@@ -39,6 +39,42 @@ TEST(SchedulerTick, StartsTheDueRowAtItsSecond) {
     EXPECT_FALSE(w.bars.redrawBars); // the next tick drew the knobs
 }
 
+// A row whose time comes while an earlier row still sounds starts on its second and cuts it, wherever in
+// the second the status check falls; rows that follow without a time of their own are passed over.
+TEST(SchedulerTick, ARowDueWhileAnotherSoundsStartsOnItsSecond) {
+    struct Case {
+        const char* name;
+        std::vector<TimetableRow> rows;
+        const char* starts;
+    } cases[] = {
+        {"the next row",
+         {F::row("1", "8:00:00", "long.wav", "30"), F::row("2", "8:00:10", "two.wav", "2"),
+          F::row("3", "8:00:40", "three.wav", "2")},
+         "long.wav@08:00:00.000 two.wav@08:00:10.000 three.wav@08:00:40.000"},
+        {"a row after one without a time",
+         {F::row("1", "8:00:00", "long.wav", "30"), F::row("2", "", "two.wav", "2"),
+          F::row("3", "8:00:12", "three.wav", "2")},
+         "long.wav@08:00:00.000 three.wav@08:00:12.000"},
+    };
+    for (const int heartbeat : {0, 300}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", status check at ." + std::to_string(heartbeat));
+            F f;
+            f.addSound("long.wav", 60);
+            f.addSound("two.wav", 2);
+            f.addSound("three.wav", 2);
+            f.writeToday(c.rows);
+            f.loadAt(QTime(7, 59, 59));
+            StartLog log(f);
+            while (f.clock.now().time() < QTime(8, 0, 45)) {
+                stepWithHeartbeatAt(f, heartbeat);
+                log.take();
+            }
+            EXPECT_EQ(log.text(), c.starts);
+        }
+    }
+}
+
 TEST(SchedulerTick, LateStartsOnlyWithinTheWindowAndNeverForRowOne) {
     struct Case {
         QTime loadAt;
@@ -260,7 +296,7 @@ TEST(SchedulerTick, RowsWithoutATimeFollowTheRowBefore) {
     EXPECT_TRUE(f.w().schedule.awaitingNext);
 }
 
-TEST(SchedulerTick, ALongItemHoldsTheNextRowWhichStartsLateRightAfterIt) {
+TEST(SchedulerTick, ALongItemIsCutByTheNextRowOnItsSecond) {
     F f;
     f.addSound("long.mp3", 1000);
     f.addSound("bell.wav", 5);
@@ -269,13 +305,14 @@ TEST(SchedulerTick, ALongItemHoldsTheNextRowWhichStartsLateRightAfterIt) {
                   F::row("5", "10:00", "bell.wav", "5")});
     f.loadAt(QTime(8, 59, 59, 900));
     f.step();
-    f.runUntil(QTime(9, 6, 30), 1000);
+    f.runUntil(QTime(9, 4, 59, 900));
     EXPECT_EQ(f.player.URL(), f.music("long.mp3"));
     EXPECT_EQ(f.w().schedule.nextRow, 3);
-    f.runUntil(QTime(9, 6, 40, 200));
+    f.step();
     EXPECT_EQ(f.player.URL(), f.music("bell.wav"));
+    EXPECT_EQ(f.player.playState(), kPlayPlaying);
     EXPECT_EQ(f.w().schedule.nextRow, 4);
-    EXPECT_EQ(f.w().schedule.itemStart, 9 * 3600 + 6 * 60 + 40);
+    EXPECT_EQ(f.w().schedule.itemStart, 9 * 3600 + 5 * 60);
 }
 
 TEST(SchedulerTick, DayChangeReloadsTodayAndLeavesThePlayingSound) {
