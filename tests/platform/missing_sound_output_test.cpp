@@ -6,11 +6,7 @@
 #include "tests/e2e/sound_servers.h"
 #include "tests/platform/player_test_support.h"
 
-#include <QElapsedTimer>
-#include <QThread>
 #include <algorithm>
-#include <cmath>
-#include <iostream>
 #include <memory>
 
 namespace {
@@ -33,28 +29,6 @@ protected:
         } else {
             qputenv("PULSE_SERVER", previousServer_);
         }
-    }
-
-    // Plays the file to its end while recording; the wall-clock second of the start.
-    double playHeard(GstMediaPlayer& player, SinkRecorder& recorder) {
-        const double started = wallSeconds();
-        player.play();
-        QElapsedTimer playing;
-        playing.start();
-        while (player.playState() != kPlayStopped && playing.elapsed() < 5000) {
-            recorder.pump(10);
-        }
-        recorder.recordUntil(wallSeconds() + 0.2);
-        return started;
-    }
-
-    static void expectHeardFrom(const SinkRecorder& recorder, double started) {
-        const double onset = recorder.firstAbove(started - 0.2, 0.1);
-        std::cout << "[ measured ] onset " << std::lround((onset - started) * 1000)
-                  << " ms after the start\n";
-        EXPECT_GT(onset, started + SinkRecorder::kEarliestOnset)
-            << "nothing heard, or heard before the start";
-        EXPECT_LT(onset, started + 0.5);
     }
 
     OnlySoundServerOutput noSoundCard_;
@@ -89,17 +63,11 @@ TEST_F(MissingSoundOutput, NoServerFailsTheStartAsTheOutputsAndTheFirstStartOnce
         ASSERT_TRUE(recorder.start());
         if (cued) {
             // Asked for at every tick, as the scheduler does, until the output is found again.
-            QElapsedTimer asking;
-            asking.start();
-            while (player.cueState() != GstMediaPlayer::CueState::Ready && asking.elapsed() < 5000) {
-                player.cue(bell);
-                QThread::msleep(100);
-            }
-            ASSERT_EQ(player.cueState(), GstMediaPlayer::CueState::Ready);
+            ASSERT_EQ(cueUntilReady(player, bell), GstMediaPlayer::CueState::Ready);
         }
         player.setURL(bell);
         EXPECT_EQ(player.startedFromCue(), cued);
-        const double started = playHeard(player, recorder);
+        const double started = playRecorded(player, recorder);
         EXPECT_FALSE(player.mediumFailed()) << player.lastError().toStdString();
         EXPECT_FALSE(player.soundOutputFailed());
         expectHeardFrom(recorder, started);
@@ -128,14 +96,9 @@ TEST_F(MissingSoundOutput,
     SinkRecorder recorder(server_);
     ASSERT_TRUE(recorder.start());
     // The cue made for the server that went away is of no use; the next one finds the new server.
-    QElapsedTimer asking;
-    asking.start();
-    while (player.cueState() != GstMediaPlayer::CueState::Ready && asking.elapsed() < 5000) {
-        player.cue(bell);
-        QThread::msleep(100);
-    }
+    cueUntilReady(player, bell);
     player.setURL(bell);
-    const double started = playHeard(player, recorder);
+    const double started = playRecorded(player, recorder);
     EXPECT_FALSE(player.mediumFailed()) << player.lastError().toStdString();
     expectHeardFrom(recorder, started);
 }
@@ -159,7 +122,7 @@ TEST_F(MissingSoundOutput, ACueMadeBeforeTheServerWentAwayFailsAsTheOutputsOrIsH
         player.setURL(bell);
         EXPECT_TRUE(player.startedFromCue());
         if (back) {
-            const double started = playHeard(player, *recorder);
+            const double started = playRecorded(player, *recorder);
             EXPECT_FALSE(player.mediumFailed()) << player.lastError().toStdString();
             expectHeardFrom(*recorder, started);
         } else {

@@ -1,5 +1,7 @@
 #include "tests/platform/player_test_support.h"
 
+#include "tests/e2e/sound_servers.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
@@ -8,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <gst/gst.h>
+#include <iostream>
 #include <thread>
 
 namespace {
@@ -204,4 +207,34 @@ std::string show(const std::vector<int>& states) {
         s += std::to_string(state) + " ";
     }
     return s;
+}
+
+GstMediaPlayer::CueState cueUntilReady(GstMediaPlayer& player, const QString& path) {
+    QElapsedTimer asking;
+    asking.start();
+    while (player.cueState() != GstMediaPlayer::CueState::Ready && asking.elapsed() < 5000) {
+        player.cue(path);
+        QThread::msleep(100);
+    }
+    return player.cueState();
+}
+
+double playRecorded(GstMediaPlayer& player, SinkRecorder& recorder) {
+    const double started = wallSeconds();
+    player.play();
+    QElapsedTimer playing;
+    playing.start();
+    while (player.playState() != kPlayStopped && playing.elapsed() < 5000) {
+        recorder.pump(10);
+    }
+    recorder.recordUntil(wallSeconds() + 0.2);
+    return started;
+}
+
+double expectHeardFrom(const SinkRecorder& recorder, double started) {
+    const double onset = recorder.firstAbove(started - 0.2, 0.1);
+    std::cout << "[ measured ] onset " << std::lround((onset - started) * 1000) << " ms after the start\n";
+    EXPECT_GT(onset, started + SinkRecorder::kEarliestOnset) << "nothing heard, or heard before the start";
+    EXPECT_LT(onset, started + 0.5);
+    return onset;
 }

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+class SinkRecorder;
+
 inline constexpr int kRate = 44100;
 inline constexpr double kToneLevel = 0.5; // of full scale, so that scaling up would show too
 
@@ -57,6 +59,17 @@ Trace playToEnd(GstMediaPlayer& player, int timeoutMs = 10000);
 std::string show(const std::vector<int>& states);
 // Waits until the player's cue has been prepared or has failed, at most five seconds.
 GstMediaPlayer::CueState settleCue(GstMediaPlayer& player);
+// Asks for the cue of path every 100 ms, as the scheduler asks at every tick, until it is ready or five
+// seconds have passed; what became of it.
+GstMediaPlayer::CueState cueUntilReady(GstMediaPlayer& player, const QString& path);
+
+// Plays the medium set to its end (at most five seconds) through a sound server whose sink the recorder
+// records, pumping the recorder while the player is polled as the program's timer would; the wall-clock
+// second of the start.
+double playRecorded(GstMediaPlayer& player, SinkRecorder& recorder);
+// The recording holds the sound from the start on, neither before it nor more than half a second after;
+// the wall-clock second of its onset.
+double expectHeardFrom(const SinkRecorder& recorder, double started);
 
 class GstMediaPlayerTest : public ::testing::Test {
 protected:

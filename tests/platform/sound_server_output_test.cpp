@@ -4,8 +4,6 @@
 #include "tests/e2e/sound_servers.h"
 #include "tests/platform/player_test_support.h"
 
-#include <QElapsedTimer>
-
 namespace {
 
 class SoundServerOutput : public GstMediaPlayerTest {
@@ -62,20 +60,9 @@ TEST_F(SoundServerOutput, FilesOfEveryCommonFormatAreHeardFromACueAndFromAPlainS
             }
             player.setURL(file);
             EXPECT_EQ(player.startedFromCue(), cued);
-            const double started = wallSeconds();
-            player.play();
-            // The recorder is pumped while the player is polled, as the program's timer would.
-            QElapsedTimer playing;
-            playing.start();
-            while (player.playState() != kPlayStopped && playing.elapsed() < 5000) {
-                recorder.pump(10);
-            }
-            recorder.recordUntil(wallSeconds() + 0.2);
+            const double started = playRecorded(player, recorder);
             EXPECT_FALSE(player.mediumFailed()) << player.lastError().toStdString();
-            const double onset = recorder.firstAbove(started - 0.2, 0.1);
-            EXPECT_GT(onset, started + SinkRecorder::kEarliestOnset)
-                << "nothing heard, or heard before the start";
-            EXPECT_LT(onset, started + 0.5);
+            const double onset = expectHeardFrom(recorder, started);
             EXPECT_GT(recorder.rms(onset, onset + 0.4), 0.2);
         }
     }
