@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QThread>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -116,6 +117,26 @@ protected:
         QThread::msleep(800);
         return main;
     }
+    // Starts the program and opens the dialog as a person would: the main window and the dialog, which
+    // has the keyboard; 0 for a window that did not show.
+    std::pair<unsigned long, unsigned long> startAndOpen(XDesktop& desk, const DialogOpening& dialog) {
+        const unsigned long main = startZv(desk);
+        if (main == 0) {
+            return {0, 0};
+        }
+        desk.focus(main);
+        dialog.open(desk, desk.geometry(main));
+        return {main, waitAndFocus(desk, u8(dialog.title))};
+    }
+    std::pair<unsigned long, unsigned long> startAndOpen(XDesktop& desk, const char* title) {
+        for (const DialogOpening& dialog : openings()) {
+            if (std::strcmp(dialog.title, title) == 0) {
+                return startAndOpen(desk, dialog);
+            }
+        }
+        ADD_FAILURE() << "no way to open " << title;
+        return {0, 0};
+    }
     void stopZv() {
         if (zv_.state() != QProcess::NotRunning) {
             zv_.kill();
@@ -155,11 +176,8 @@ TEST_F(DialogWindows, EachDialogStaysAboveTheDisabledMainWindowWhichRefusesToClo
     const QPoint background = places_.background;
     for (const DialogOpening& dialog : openings()) {
         SCOPED_TRACE(dialog.title);
-        const unsigned long main = startZv(desk);
+        const auto [main, shown] = startAndOpen(desk, dialog);
         ASSERT_NE(main, 0u);
-        desk.focus(main);
-        dialog.open(desk, desk.geometry(main));
-        const unsigned long shown = waitAndFocus(desk, u8(dialog.title));
         ASSERT_NE(shown, 0u);
 
         // Owned by the main window, as the window system sees it, and not to be minimised or maximised.
@@ -202,11 +220,8 @@ TEST_F(DialogWindows, EachDialogStaysAboveTheDisabledMainWindowWhichRefusesToClo
 TEST_F(DialogWindows, AfterACheckFailsInTheMuteDialogTheKeysReachTheBoxAtFault) {
     XDesktop desk(x_.display());
     ASSERT_TRUE(desk.connected());
-    const unsigned long main = startZv(desk);
+    const auto [main, dialog] = startAndOpen(desk, "静音时间段设置");
     ASSERT_NE(main, 0u);
-    desk.focus(main);
-    desk.click(desk.geometry(main).topLeft() + places_.muteButton);
-    const unsigned long dialog = waitAndFocus(desk, u8("静音时间段设置"));
     ASSERT_NE(dialog, 0u);
     // The save button, in the dialog's own scale of 6912 x 5000 units.
     const QRect d = desk.geometry(dialog);
@@ -240,11 +255,8 @@ TEST_F(DialogWindows, AfterACheckFailsInTheMuteDialogTheKeysReachTheBoxAtFault) 
 TEST_F(DialogWindows, AShortMessageStillShowsItsWholeTitle) {
     XDesktop desk(x_.display());
     ASSERT_TRUE(desk.connected());
-    const unsigned long main = startZv(desk);
+    const auto [main, dialog] = startAndOpen(desk, "开机自启动设置");
     ASSERT_NE(main, 0u);
-    desk.focus(main);
-    desk.click(desk.geometry(main).topLeft() + places_.clockPanel);
-    const unsigned long dialog = waitAndFocus(desk, u8("开机自启动设置"));
     ASSERT_NE(dialog, 0u);
     // The first button sets the login entry; its success box is the shortest message of the program.
     const QRect d = desk.geometry(dialog);
@@ -266,11 +278,8 @@ TEST_F(DialogWindows, AMinimisedDialogComesBackWithTheKeyboard) {
     const QPoint background = places_.background;
     for (const DialogOpening& dialog : openings()) {
         SCOPED_TRACE(dialog.title);
-        const unsigned long main = startZv(desk);
+        const auto [main, shown] = startAndOpen(desk, dialog);
         ASSERT_NE(main, 0u);
-        desk.focus(main);
-        dialog.open(desk, desk.geometry(main));
-        const unsigned long shown = waitAndFocus(desk, u8(dialog.title));
         ASSERT_NE(shown, 0u);
 
         // This window manager minimises the main window along with the dialog; the main window's entry in
@@ -334,11 +343,8 @@ TEST_P(DialogTitles, EveryDialogAndItsBoxShowTheirWholeTitleInTheFrameDrawn) {
 
     for (std::size_t i = 0; i < dialogs.size(); ++i) {
         SCOPED_TRACE(dialogs[i].title);
-        const unsigned long main = startZv(desk);
+        const auto [main, shown] = startAndOpen(desk, dialogs[i]);
         ASSERT_NE(main, 0u);
-        desk.focus(main);
-        dialogs[i].open(desk, desk.geometry(main));
-        const unsigned long shown = waitAndFocus(desk, u8(dialogs[i].title));
         ASSERT_NE(shown, 0u);
         EXPECT_TRUE(titles[i].shownWholeIn(desk, shown, 3000)) << titles[i].lastLook().toStdString();
 
