@@ -1,16 +1,18 @@
 #include "common/file_copy.h"
 
 #include "common/descriptor_writes.h"
+#include "common/file_name_bytes.h"
 #include "common/file_problem.h"
 #include "common/plain_file.h"
 #include "common/temporary_name.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -59,6 +61,24 @@ FileResult openFailure(const QByteArray& path, int errnum, bool noFollow) {
     return FileResult::failure(fileProblem(errnum));
 }
 
+// A path's folder and its last name; a path without a slash lies in the working folder.
+std::pair<QByteArray, QByteArray> splitPath(const QByteArray& path) {
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0) {
+        return {QByteArrayLiteral("."), path};
+    }
+    return {slash == 0 ? QByteArrayLiteral("/") : path.left(slash), path.mid(slash + 1)};
+}
+
+bool sameFolder(const QByteArray& a, const QByteArray& b) {
+    char* realA = ::realpath(a.constData(), nullptr);
+    char* realB = ::realpath(b.constData(), nullptr);
+    const bool same = realA && realB && std::strcmp(realA, realB) == 0;
+    std::free(realA);
+    std::free(realB);
+    return same;
+}
+
 // Copies every byte from in to out; false with errno set on a failure.
 bool copyBytes(int in, int out) {
     // Sound and video files can be large: they go across in pieces, never whole in memory.
@@ -84,12 +104,16 @@ bool copyBytes(int in, int out) {
 
 FileResult copyFileReplacingName(const QString& src, const QString& dst, SourceLinks sourceLinks,
                                  FolderLinks folderLinks) {
-    const QByteArray srcName = QFile::encodeName(src);
+    return copyFileReplacingName(nameBytes::pathBytes(src), nameBytes::pathBytes(dst), sourceLinks,
+                                 folderLinks);
+}
+
+FileResult copyFileReplacingName(const QByteArray& src, const QByteArray& dst, SourceLinks sourceLinks,
+                                 FolderLinks folderLinks) {
     const bool refuseSourceLink = sourceLinks == SourceLinks::Refuse;
     // Where links are refused, neither the file nor the folder it lies in may be one: a folder swapped for a
     // link while a restore runs would lead the copy elsewhere.
-    const QFileInfo source(src);
-    const QByteArray sourceFolderName = QFile::encodeName(source.absolutePath());
+    const auto [sourceFolderName, sourceName] = splitPath(src);
     const Descriptor sourceFolder(
         refuseSourceLink ? openRetrying(sourceFolderName, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
                          : -1);
@@ -99,11 +123,10 @@ FileResult copyFileReplacingName(const QString& src, const QString& dst, SourceL
     // Never waited on: a named pipe without a writer would block an open for good.
     constexpr int kReadFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     const Descriptor in(refuseSourceLink
-                            ? openAtRetrying(sourceFolder.get(), QFile::encodeName(source.fileName()),
-                                             kReadFlags | O_NOFOLLOW)
-                            : openRetrying(srcName, kReadFlags));
+                            ? openAtRetrying(sourceFolder.get(), sourceName, kReadFlags | O_NOFOLLOW)
+                            : openRetrying(src, kReadFlags));
     if (!in.valid()) {
-        return openFailure(srcName, errno, refuseSourceLink);
+        return openFailure(src, errno, refuseSourceLink);
     }
     struct stat from {};
     if (::fstat(in.get(), &from) != 0) {
@@ -113,9 +136,7 @@ FileResult copyFileReplacingName(const QString& src, const QString& dst, SourceL
         return FileResult::failure(plainFileProblem(PlainFileStatus::NotPlain));
     }
 
-    const QFileInfo target(dst);
-    const QByteArray folderName = QFile::encodeName(target.absolutePath());
-    const QByteArray name = QFile::encodeName(target.fileName());
+    const auto [folderName, name] = splitPath(dst);
     const bool refuseFolderLink = folderLinks == FolderLinks::Refuse;
     const Descriptor folder(
         openRetrying(folderName, O_RDONLY | O_DIRECTORY | O_CLOEXEC | (refuseFolderLink ? O_NOFOLLOW : 0)));
@@ -128,9 +149,7 @@ FileResult copyFileReplacingName(const QString& src, const QString& dst, SourceL
         return FileResult::success();
     }
     // The very name copied from: a link there stays the link it is.
-    if (exists && source.fileName() == target.fileName() &&
-        QFileInfo(source.absolutePath()).canonicalFilePath() ==
-            QFileInfo(target.absolutePath()).canonicalFilePath()) {
+    if (exists && sourceName == name && sameFolder(sourceFolderName, folderName)) {
         return FileResult::success();
     }
     const bool replacesPlainFile = exists && S_ISREG(existing.st_mode);

@@ -2,6 +2,7 @@
 
 #include "common/atomic_file.h"
 
+#include <QByteArray>
 #include <QString>
 
 // Whether the file copied may be reached through a symbolic link, as the file itself or as the folder it
@@ -15,5 +16,9 @@ enum class FolderLinks { Follow, Refuse };
 // name, so that whatever stands at dst (a file, or a link, which is replaced and never written through) is
 // replaced whole or not at all. A new file takes src's permissions within the umask; a replaced plain file
 // keeps its own. A dst that is src itself is left alone. A failure says why in fileProblem's words.
+// Paths given as text reach GBK-named files too (see file_name_bytes.h).
 FileResult copyFileReplacingName(const QString& src, const QString& dst, SourceLinks sourceLinks,
+                                 FolderLinks folderLinks);
+// The same for paths given as the bytes of their names, so a copy can keep a name that is no UTF-8.
+FileResult copyFileReplacingName(const QByteArray& src, const QByteArray& dst, SourceLinks sourceLinks,
                                  FolderLinks folderLinks);

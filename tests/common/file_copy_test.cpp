@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -143,6 +144,39 @@ TEST(FileProblem, TheCommonCausesInShortWordsTheRestInTheSystemsText) {
         EXPECT_EQ(fileProblem(c.errnum), QString::fromUtf8(c.words)) << c.errnum;
     }
     EXPECT_EQ(fileProblem(EIO), QString::fromLocal8Bit(strerror(EIO)));
+}
+
+} // namespace
+
+namespace {
+
+TEST(CopyReplacingName, AGbkNameIsCopiedUnderItsOwnBytesAndReachedByItsText) {
+    TempFolder t;
+    t.makeFolder("src");
+    t.makeFolder("music");
+    const QByteArray top = QFile::encodeName(t.path());
+    const QByteArray gbkName = gbkBytes(QString::fromUtf8("上课.wav"));
+    {
+        // Made by its bytes, as unzip makes it.
+        const QByteArray at = top + "/src/" + gbkName;
+        FILE* f = ::fopen(at.constData(), "wb");
+        ASSERT_NE(f, nullptr);
+        ::fputs("ring", f);
+        ::fclose(f);
+    }
+
+    const FileResult byBytes = copyFileReplacingName(top + "/src/" + gbkName, top + "/music/" + gbkName,
+                                                     SourceLinks::Follow, FolderLinks::Refuse);
+    ASSERT_TRUE(byBytes) << byBytes.error.toStdString();
+    struct stat info {};
+    EXPECT_EQ(::lstat((top + "/music/" + gbkName).constData(), &info), 0);
+
+    // The text of the name, as a timetable holds it, reaches the same file.
+    const FileResult byText =
+        copyFileReplacingName(t.file(QString::fromUtf8("music/上课.wav")), t.file("src/copy.wav"),
+                              SourceLinks::Refuse, FolderLinks::Refuse);
+    ASSERT_TRUE(byText) << byText.error.toStdString();
+    EXPECT_EQ(t.read("src/copy.wav"), "ring");
 }
 
 } // namespace
