@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLocalServer>
 #include <QLockFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -187,15 +188,40 @@ TEST(CloseRequest, GoesThroughTheWindowsCloseSoALockedWindowStays) {
     }
 }
 
-TEST(CloseRequest, ASocketPathTooLongForTheSystemIsRefusedWithItsLength) {
-    SocketFolder dir;
-    const QString server = dir.filePath(QString(120, QLatin1Char('x')));
-    CloseRequestListener listener(server);
-    EXPECT_FALSE(listener.listen());
-    EXPECT_TRUE(listener.error().contains(QString::number(QFile::encodeName(server).size())))
-        << listener.error().toStdString();
-    EXPECT_TRUE(QDir(dir.path()).isEmpty());
-    EXPECT_FALSE(sendCloseRequest(server, 200));
+TEST(CloseRequest, APathIsTakenExactlyWhenListeningTakesItAndALongerOneIsRefusedWithItsLength) {
+    // The system's socket address holds 108 bytes with the terminating NUL; Qt listens at no path that
+    // leaves no byte for an abstract address's leading NUL besides: 106 bytes are the most.
+    const struct Case {
+        int bytes;
+        bool listens;
+    } cases[] = {{100, true}, {105, true}, {106, true}, {107, false}, {108, false}, {120, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        SocketFolder dir;
+        ASSERT_TRUE(dir.isValid());
+        QString server = dir.filePath("B");
+        server += QString(c.bytes - QFile::encodeName(server).size(), QLatin1Char('x'));
+        ASSERT_EQ(QFile::encodeName(server).size(), c.bytes);
+        {
+            // The library itself, unchecked, at the same path: the rule is the one listening applies.
+            QLocalServer library;
+            EXPECT_EQ(library.listen(server), c.listens) << library.errorString().toStdString();
+        }
+        CloseRequestListener listener(server);
+        EXPECT_EQ(listener.listen(), c.listens) << listener.error().toStdString();
+        if (c.listens) {
+            int requests = 0;
+            QObject::connect(&listener, &CloseRequestListener::closeRequested, [&] { ++requests; });
+            std::thread sender([&] { sendCloseRequest(server, 2000); });
+            EXPECT_TRUE(waitFor([&] { return requests == 1; }));
+            sender.join();
+        } else {
+            EXPECT_TRUE(listener.error().contains(QStringLiteral("路径长%1字节").arg(c.bytes)))
+                << listener.error().toStdString();
+            EXPECT_TRUE(QDir(dir.path()).isEmpty());
+            EXPECT_FALSE(sendCloseRequest(server, 200));
+        }
+    }
 }
 
 TEST(CloseRequest, NobodyListeningIsReported) {
