@@ -44,7 +44,6 @@ bool Form1::Form_Load() {
     setWindowTitle(module.mainCaption);
 
     const QString passwordFolder = module.winDir.isEmpty() ? defaultConfigFolder() : module.winDir;
-    removeInterruptedWritesAtStart(services_.programFolder, passwordFolder);
     module.passwordFilePath = passwordFolder + QStringLiteral("/zvmm.dat");
     module.accessGranted = passwordFileAbsent(module.passwordFilePath);
     status.editEnabled = module.accessGranted;

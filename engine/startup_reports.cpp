@@ -1,7 +1,6 @@
-// The reports of damaged data files at start-up, and the clean-up of interrupted writes.
+// The reports of damaged data files at start-up.
 #include "engine/startup_reports.h"
 
-#include "common/interrupted_writes.h"
 #include "common/utf8_text.h"
 #include "common/weekday.h"
 #include "engine/form1.h"
@@ -135,17 +134,6 @@ QString unusableMasterPasswordReport(const QString& path, const QString& configu
     return u8("选项文件“%1”中的主密码设置（[password] master）无效或超出本软件自身的计算量，未被采用："
               "主密码按软件自带的设置。")
         .arg(path);
-}
-
-void removeInterruptedWritesAtStart(const QString& programFolder, const QString& passwordFolder) {
-    QStringList left;
-    for (const QString& folder : {programFolder, programFolder + QStringLiteral("/table"),
-                                  programFolder + QStringLiteral("/music"), passwordFolder}) {
-        left += removeInterruptedWrites(folder);
-    }
-    for (const QString& path : left) {
-        qWarning("could not remove the leftover of an interrupted write: %s", qPrintable(path));
-    }
 }
 
 void Form1::showStartupReports() {

@@ -34,7 +34,3 @@ QString closeRequestUnavailableReport(const QString& path, const QString& why);
 // A timetable file that was read with faults: what is wrong, and that its readable rows are used (the
 // first 150 of a longer file, the rest dropped when that weekday is saved).
 QString timetableFaultsReport(const QString& path, const TimetableFileFaults& faults);
-
-// Removes the leftovers of writes cut short by a kill from the folders the program writes into: the program
-// folder, its table and music folders and the password file's folder.
-void removeInterruptedWritesAtStart(const QString& programFolder, const QString& passwordFolder);

@@ -1,11 +1,9 @@
 // Data files the start-up cannot use as they stand: damaged settings and mute files are reported once
-// the timers run, an unreadable timetable of today is named in the status line, and the leftovers of
-// interrupted writes are removed.
+// the timers run, and an unreadable timetable of today is named in the status line.
 #include "common/utf8_text.h"
 #include "engine/palette.h"
 #include "engine/startup_reports.h"
 #include "tests/engine/scheduler_fixture.h"
-#include "tests/fixtures/interrupted_write.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -284,37 +282,6 @@ TEST(TodayUnreadable, MendingTheFileIsFollowedAtTheNextLoad) {
     EXPECT_FALSE(f.w().tables.todayUnreadable);
     f.runUntil(QTime(8, 0, 0, 100));
     EXPECT_EQ(f.player.URL(), f.music("bell.wav"));
-}
-
-TEST(InterruptedWrites, TheStartRemovesTheLeftoverOfEveryWriteAndKeepsTheUsersCopies) {
-    F f;
-    // Copies people make of their own, and names an older version's writes left, which cannot be told from
-    // them: none is the program's to delete.
-    const QStringList users = {
-        "zv.log.backup",         "jyshj.txt.backup",         "table/zvfil21.txt.backup",
-        "music/hymn.mp3.backup", "music/march.wav.Remix2",   "music/readme.txt.Remix2",
-        "zv.log.Ab12Cd",         "table/zvfil20.txt.q9W8e7", "config/zvmm.dat.ZZ00zz"};
-    for (const QString& name : users) {
-        f.folder.write(name, "the user's");
-    }
-    f.folder.write("source/new", "new content");
-    // A write of each kind killed halfway in each folder the program writes into: the program folder, the
-    // timetables, the music and the password file's folder.
-    const QStringList leftovers = leftoversOfCutShortWrites(f.folder.path(), f.folder.file("source/new"),
-                                                            {{WriteKind::Write, "zv.log"},
-                                                             {WriteKind::Write, "jyshj.txt"},
-                                                             {WriteKind::Copy, "table/zvfil21.txt"},
-                                                             {WriteKind::WritePrivate, "config/zvmm.dat"},
-                                                             {WriteKind::CopyReplacing, "music/hymn.mp3"},
-                                                             {WriteKind::CopyReplacing, "music/readme.txt"}});
-    ASSERT_FALSE(HasFailure());
-    f.loadAt(QTime(7, 0));
-    for (const QString& path : leftovers) {
-        EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
-    }
-    for (const QString& name : users) {
-        EXPECT_EQ(f.folder.read(name), "the user's") << name.toStdString();
-    }
 }
 
 } // namespace
