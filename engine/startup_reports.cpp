@@ -126,6 +126,12 @@ QString unusableOptionsFileReport(const QString& path, PlainFileStatus status) {
     return text.arg(path, plainFileProblem(status));
 }
 
+QString unusablePasswordFileReport(const QString& path, PasswordFileContent::Problem problem) {
+    return u8("密码文件“%1”不能使用（%2），其中保存的密码无法读出：软件保持锁定，"
+              "只有主密码才具有设置参数和关闭程序的权限。")
+        .arg(path, passwordFileProblem(problem));
+}
+
 QString unusableMasterPasswordReport(const QString& path, const QString& configured,
                                      const PasswordHashFunction& hash) {
     if (configured.isEmpty() || isUsablePasswordHash(configured, hash)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/mute_file.h"
+#include "common/password_file.h"
 #include "common/password_record.h"
 #include "common/plain_file.h"
 #include "common/settings_file.h"
@@ -20,6 +21,10 @@ QString damagedMuteFileReport(const QString& path, const MuteFileRead& read);
 // belvora.conf when it is there but no plain file of a sensible size, or cannot be read: every option
 // keeps its default. Empty when the file was read or is simply absent.
 QString unusableOptionsFileReport(const QString& path, PlainFileStatus status);
+
+// The password file is there (or may be) but holds no password that an entry can be checked against: the
+// program stays locked, and only the master password opens it.
+QString unusablePasswordFileReport(const QString& path, PasswordFileContent::Problem problem);
 
 // belvora.conf names a master password that cannot be taken (a damaged verifier, or one that asks more of a
 // check than the program's own): the built-in master password stays. Empty when none is named or it is
