@@ -325,6 +325,11 @@ TEST(Form2, APasswordFolderThatCannotBeEnteredLocksUntilTheMasterPassword) {
         ASSERT_TRUE(f.start());
         EXPECT_TRUE(f.gridLocked());
         EXPECT_TRUE(f.closeRefused());
+        // The start names the file and why it cannot be used.
+        ASSERT_EQ(f.form->startupReports.size(), 1);
+        EXPECT_TRUE(f.form->startupReports[0].startsWith(
+            u8("密码文件“%1”不能使用（无法进入它所在的文件夹）").arg(f.passwordFile())))
+            << f.form->startupReports[0].toStdString();
         QPointer<Form2> dialog = f.open();
         ASSERT_NE(dialog, nullptr);
         // No new password can be set over the one that cannot be read.
