@@ -1,6 +1,7 @@
 #include "common/password_file.h"
 
 #include "common/password_record.h"
+#include "common/plain_file.h"
 #include "common/text_record.h"
 
 #include <QDir>
@@ -53,37 +54,91 @@ FileResult ensureFolder(const QString& folder) {
     return FileResult::success();
 }
 
-} // namespace
+enum class Presence { Absent, There, Unknown };
 
-bool passwordFileAbsent(const QString& path) {
+Presence presenceOf(const QString& path) {
     struct stat st {};
     if (::lstat(QFile::encodeName(path).constData(), &st) == 0) {
-        return false;
+        return Presence::There;
     }
     // Only these say that nothing is there; any other failure (a folder that may not be searched, a loop
     // of links) hides whether a password is set.
-    return errno == ENOENT || errno == ENOTDIR;
+    return errno == ENOENT || errno == ENOTDIR ? Presence::Absent : Presence::Unknown;
+}
+
+} // namespace
+
+bool passwordFileAbsent(const QString& path) {
+    return presenceOf(path) == Presence::Absent;
 }
 
 PasswordFileContent readPasswordFile(const QString& path) {
+    using Problem = PasswordFileContent::Problem;
     PasswordFileContent content;
-    if (passwordFileAbsent(path)) {
+    switch (presenceOf(path)) {
+    case Presence::Absent:
         return content;
+    case Presence::Unknown:
+        content.status = PasswordFileContent::Status::Damaged;
+        content.problem = Problem::PresenceUnknown;
+        return content;
+    case Presence::There:
+        break;
     }
     content.status = PasswordFileContent::Status::Damaged;
     TextRecordReader reader;
-    // The program writes one short record: a file past the limit is none it wrote, whatever it begins with.
-    if (!reader.open(path) || reader.cutAtLimit()) {
+    reader.open(path);
+    switch (reader.openStatus()) {
+    case PlainFileStatus::Ok:
+        break;
+    case PlainFileStatus::NotPlain:
+        content.problem = Problem::NotPlain;
+        return content;
+    case PlainFileStatus::TooLarge:
+        // The program writes one short record: a file past the limit is none it wrote, whatever it
+        // begins with.
+        content.problem = Problem::TooLarge;
+        return content;
+    case PlainFileStatus::Missing:    // a link that leads nowhere
+    case PlainFileStatus::Unreadable: // no permission, an I/O error
+        content.problem = Problem::Unreadable;
         return content;
     }
     const auto record = reader.tryReadText();
-    // A verifier that asks more work of a check than the program's own do would hold the program up, or
-    // exhaust its memory, at every entry: it is refused unread, as a garbled record is.
-    if (record && isReadableRecord(*record) && (!isPasswordHash(*record) || hasAffordableCost(*record))) {
-        content.status = PasswordFileContent::Status::Record;
-        content.record = *record;
+    if (!record || !isReadableRecord(*record)) {
+        content.problem = Problem::NoRecord;
+        return content;
     }
+    // A verifier that asks more work of a check than the program's own do would hold the program up, or
+    // exhaust its memory, at every entry: it is refused unread.
+    if (isPasswordHash(*record) && !hasAffordableCost(*record)) {
+        content.problem = Problem::TooCostly;
+        return content;
+    }
+    content.status = PasswordFileContent::Status::Record;
+    content.record = *record;
     return content;
+}
+
+QString passwordFileProblem(PasswordFileContent::Problem problem) {
+    using Problem = PasswordFileContent::Problem;
+    switch (problem) {
+    case Problem::None:
+        return {};
+    case Problem::PresenceUnknown:
+        return QString::fromUtf8("无法进入它所在的文件夹");
+    case Problem::NotPlain:
+        return plainFileProblem(PlainFileStatus::NotPlain);
+    case Problem::Unreadable:
+        return plainFileProblem(PlainFileStatus::Unreadable);
+    case Problem::TooLarge:
+        return QString::fromUtf8("文件太大，超过了1 MiB");
+    case Problem::NoRecord:
+        return QString::fromUtf8("内容已损坏");
+    case Problem::TooCostly:
+        break;
+    }
+    return QString::fromUtf8("其中的密码校验值超出本软件自身的计算量");
 }
 
 FileResult writePasswordFile(const QString& path, const QString& record) {

@@ -62,6 +62,14 @@ PasswordStep wrongEntry(int tryCount) {
                        u8("次输入的机会，这是第%1 次。").arg(tryCount + 1));
 }
 
+// A try against a stored password that cannot be read: no entry but the master password can match, so
+// none is a wrong password, and the user is told what can open the lock instead.
+PasswordStep unreadableStored(PasswordMode mode) {
+    return askingAgain("　　密码文件不能使用，保存的密码无法读出。只",
+                       mode == PasswordMode::Check ? u8("有主密码才具有设置参数和关闭程序的权限。")
+                                                   : u8("有主密码才具有修改密码的权限。"));
+}
+
 } // namespace
 
 QString masterPasswordVerifier(const QString& configured, const PasswordHashFunction& hash) {
@@ -207,6 +215,9 @@ PasswordStep PasswordEntry::checkStep(const QString& text) {
     if (matchesMaster(entered_)) {
         return granted();
     }
+    if (!storedReadable_) {
+        return unreadableStored(PasswordMode::Check);
+    }
     ++tryCount_;
     if (matchesStored(entered_)) {
         return granted();
@@ -224,17 +235,23 @@ PasswordStep PasswordEntry::changeStep(const QString& text) {
     if (tryCount_ == 3) {
         return lockedOut();
     }
-    ++tryCount_;
     entered_ = withoutOuterSpaces(text);
     if (entered_.isEmpty()) {
         return closing();
     }
-    if (!matchesStored(entered_) && !matchesMaster(entered_)) {
-        if (tryCount_ < 3) {
-            return wrongEntry(tryCount_);
+    if (!storedReadable_) {
+        if (!matchesMaster(entered_)) {
+            return unreadableStored(PasswordMode::Change);
         }
-        // The entry stays in the box and the focus where it is: only back, or a locking OK, remains.
-        return showing("　　三次输入的密码都不正确，你没有获得修改密", u8("码的权限，请点“返回”退出。"));
+    } else {
+        ++tryCount_;
+        if (!matchesStored(entered_) && !matchesMaster(entered_)) {
+            if (tryCount_ < 3) {
+                return wrongEntry(tryCount_);
+            }
+            // The entry stays in the box and the focus where it is: only back, or a locking OK, remains.
+            return showing("　　三次输入的密码都不正确，你没有获得修改密", u8("码的权限，请点“返回”退出。"));
+        }
     }
     tryCount_ = 0;
     stored_ = false;

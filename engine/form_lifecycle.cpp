@@ -44,9 +44,12 @@ bool Form1::Form_Load() {
     setWindowTitle(module.mainCaption);
 
     const QString passwordFolder = module.winDir.isEmpty() ? defaultConfigFolder() : module.winDir;
-    removeInterruptedWritesAtStart(services_.programFolder, passwordFolder);
     module.passwordFilePath = passwordFolder + QStringLiteral("/zvmm.dat");
-    module.accessGranted = passwordFileAbsent(module.passwordFilePath);
+    const PasswordFileContent password = readPasswordFile(module.passwordFilePath);
+    module.accessGranted = password.status == PasswordFileContent::Status::Missing;
+    if (password.status == PasswordFileContent::Status::Damaged) {
+        startupReports << unusablePasswordFileReport(module.passwordFilePath, password.problem);
+    }
     status.editEnabled = module.accessGranted;
 
     schedule.rowStarted.fill(false);

@@ -1,7 +1,6 @@
-// The reports of damaged data files at start-up, and the clean-up of interrupted writes.
+// The reports of damaged data files at start-up.
 #include "engine/startup_reports.h"
 
-#include "common/interrupted_writes.h"
 #include "common/utf8_text.h"
 #include "common/weekday.h"
 #include "engine/form1.h"
@@ -127,6 +126,12 @@ QString unusableOptionsFileReport(const QString& path, PlainFileStatus status) {
     return text.arg(path, plainFileProblem(status));
 }
 
+QString unusablePasswordFileReport(const QString& path, PasswordFileContent::Problem problem) {
+    return u8("密码文件“%1”不能使用（%2），其中保存的密码无法读出：软件保持锁定，"
+              "只有主密码才具有设置参数和关闭程序的权限。")
+        .arg(path, passwordFileProblem(problem));
+}
+
 QString unusableMasterPasswordReport(const QString& path, const QString& configured,
                                      const PasswordHashFunction& hash) {
     if (configured.isEmpty() || isUsablePasswordHash(configured, hash)) {
@@ -135,17 +140,6 @@ QString unusableMasterPasswordReport(const QString& path, const QString& configu
     return u8("选项文件“%1”中的主密码设置（[password] master）无效或超出本软件自身的计算量，未被采用："
               "主密码按软件自带的设置。")
         .arg(path);
-}
-
-void removeInterruptedWritesAtStart(const QString& programFolder, const QString& passwordFolder) {
-    QStringList left;
-    for (const QString& folder : {programFolder, programFolder + QStringLiteral("/table"),
-                                  programFolder + QStringLiteral("/music"), passwordFolder}) {
-        left += removeInterruptedWrites(folder);
-    }
-    for (const QString& path : left) {
-        qWarning("could not remove the leftover of an interrupted write: %s", qPrintable(path));
-    }
 }
 
 void Form1::showStartupReports() {

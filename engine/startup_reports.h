@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/mute_file.h"
+#include "common/password_file.h"
 #include "common/password_record.h"
 #include "common/plain_file.h"
 #include "common/settings_file.h"
@@ -21,6 +22,10 @@ QString damagedMuteFileReport(const QString& path, const MuteFileRead& read);
 // keeps its default. Empty when the file was read or is simply absent.
 QString unusableOptionsFileReport(const QString& path, PlainFileStatus status);
 
+// The password file is there (or may be) but holds no password that an entry can be checked against: the
+// program stays locked, and only the master password opens it.
+QString unusablePasswordFileReport(const QString& path, PasswordFileContent::Problem problem);
+
 // belvora.conf names a master password that cannot be taken (a damaged verifier, or one that asks more of a
 // check than the program's own): the built-in master password stays. Empty when none is named or it is
 // taken. A costly verifier is judged on its parameters alone.
@@ -34,7 +39,3 @@ QString closeRequestUnavailableReport(const QString& path, const QString& why);
 // A timetable file that was read with faults: what is wrong, and that its readable rows are used (the
 // first 150 of a longer file, the rest dropped when that weekday is saved).
 QString timetableFaultsReport(const QString& path, const TimetableFileFaults& faults);
-
-// Removes the leftovers of writes cut short by a kill from the folders the program writes into: the program
-// folder, its table and music folders and the password file's folder.
-void removeInterruptedWritesAtStart(const QString& programFolder, const QString& passwordFolder);

@@ -3,14 +3,10 @@
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <sys/un.h>
 
 namespace {
 
 const QByteArray kCloseLine = "close\n";
-
-// The longest path a socket can have: the system's address holds it with its terminating NUL.
-constexpr qsizetype kMaxSocketPathBytes = sizeof(sockaddr_un::sun_path) - 1;
 
 // Why no socket can be made at the path, or empty. Checked before the library sees the path: a library
 // that shortened a long path would listen where no installer looks.

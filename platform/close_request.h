@@ -2,8 +2,14 @@
 
 #include <QObject>
 #include <QString>
+#include <sys/un.h>
 
 class QLocalServer;
+
+// The longest path, in bytes, that a close-request socket may have. The system's address holds 108 bytes
+// with the terminating NUL, but Qt's local server and socket on Linux keep room for the leading NUL of an
+// abstract address too, even for a socket with a path, and refuse a longer path with a mere "name error".
+inline constexpr qsizetype kMaxSocketPathBytes = sizeof(sockaddr_un::sun_path) - 2;
 
 // The main program listens for the installer's request to close. The request only asks: the window
 // decides, through its normal close, whether it really goes (a locked program stays open).

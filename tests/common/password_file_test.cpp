@@ -104,24 +104,30 @@ TEST(PasswordRecord, AVerifierCostlierThanTheProgramsOwnIsNeverHashed) {
     }
 }
 
-TEST(PasswordFile, ReadsOneRecordAndCallsAnythingElseDamaged) {
+TEST(PasswordFile, ReadsOneRecordAndCallsAnythingElseDamagedWithItsReason) {
     using S = PasswordFileContent::Status;
+    using P = PasswordFileContent::Problem;
+    const QByteArray own = "\"" + makePasswordHash("abc")->toLatin1() + "\"\r\n";
     struct Case {
         const char* label;
         QByteArray bytes; // empty label of bytes with makeFolder: a folder stands there
         bool folder;
         S status;
+        P problem;
         QString record;
     } cases[] = {
-        {"plain text of an old installation", gbkBytes(u8("\"校长123\"\r\n")), false, S::Record,
+        {"plain text of an old installation", gbkBytes(u8("\"校长123\"\r\n")), false, S::Record, P::None,
          u8("校长123")},
-        {"hash", "\"$y$j9T$abc$def\"\r\n", false, S::Record, "$y$j9T$abc$def"},
-        {"a hash that asks 32 times the program's memory", "\"$y$jET$abc$def\"\r\n", false, S::Damaged, ""},
-        {"empty file", "", false, S::Damaged, ""},
-        {"empty record", "\"\"\r\n", false, S::Damaged, ""},
-        {"control bytes", "\x01\x02\x03\r\n", false, S::Damaged, ""},
-        {"GBK that does not decode", "\"\x81\x20\"\r\n", false, S::Damaged, ""},
-        {"a folder where the file belongs", "", true, S::Damaged, ""},
+        {"hash", "\"$y$j9T$abc$def\"\r\n", false, S::Record, P::None, "$y$j9T$abc$def"},
+        {"a hash that asks 32 times the program's memory", "\"$y$jET$abc$def\"\r\n", false, S::Damaged,
+         P::TooCostly, ""},
+        {"a right verifier followed by junk past 1 MiB", own + QByteArray(1024 * 1024, 'j'), false,
+         S::Damaged, P::TooLarge, ""},
+        {"empty file", "", false, S::Damaged, P::NoRecord, ""},
+        {"empty record", "\"\"\r\n", false, S::Damaged, P::NoRecord, ""},
+        {"control bytes", "\x01\x02\x03\r\n", false, S::Damaged, P::NoRecord, ""},
+        {"GBK that does not decode", "\"\x81\x20\"\r\n", false, S::Damaged, P::NoRecord, ""},
+        {"a folder where the file belongs", "", true, S::Damaged, P::NotPlain, ""},
     };
     for (const Case& c : cases) {
         TempFolder t;
@@ -132,10 +138,16 @@ TEST(PasswordFile, ReadsOneRecordAndCallsAnythingElseDamaged) {
         }
         const PasswordFileContent read = readPasswordFile(t.file("zvmm.dat"));
         EXPECT_EQ(read.status, c.status) << c.label;
+        EXPECT_EQ(read.problem, c.problem) << c.label;
         EXPECT_EQ(read.record, c.record) << c.label;
     }
     TempFolder t;
     EXPECT_EQ(readPasswordFile(t.file("zvmm.dat")).status, S::Missing);
+    // A link that leads nowhere is there, and cannot be read.
+    ASSERT_TRUE(QFile::link(t.file("gone"), t.file("zvmm.dat")));
+    const PasswordFileContent dangling = readPasswordFile(t.file("zvmm.dat"));
+    EXPECT_EQ(dangling.status, S::Damaged);
+    EXPECT_EQ(dangling.problem, P::Unreadable);
 }
 
 TEST(PasswordFile, IsWrittenForItsOwnerAloneAndOnlyAFolderItMakesIsClosedToOthers) {
@@ -197,7 +209,11 @@ TEST(PasswordFile, AFileWhosePresenceCannotBeToldCountsAsDamaged) {
                 GTEST_SKIP() << "file modes cannot be made to apply here";
             }
             EXPECT_EQ(passwordFileAbsent(path), c.absent);
-            EXPECT_EQ(readPasswordFile(path).status, c.status);
+            const PasswordFileContent read = readPasswordFile(path);
+            EXPECT_EQ(read.status, c.status);
+            if (c.status == S::Damaged) {
+                EXPECT_EQ(read.problem, PasswordFileContent::Problem::PresenceUnknown);
+            }
         }
         ::chmod(QFile::encodeName(t.file("config")).constData(), 0700);
     }

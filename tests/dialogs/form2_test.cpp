@@ -205,6 +205,11 @@ TEST(Form2, ADamagedPasswordFileKeepsTheProgramLockedUntilTheMasterPassword) {
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), u8("密码校验"));
     PasswordFixture::type(dialog, "abc");
+    // The answer says what is true, in two lines that the dialog shows whole.
+    EXPECT_EQ(dialog->Label1[0]->text(), u8("　　密码文件不能使用，保存的密码无法读出。只"));
+    EXPECT_EQ(dialog->Label1[1]->text(), u8("有主密码才具有设置参数和关闭程序的权限。"));
+    EXPECT_FALSE(dialog->Label1[0]->isElided() || dialog->Label1[1]->isElided());
+    EXPECT_TRUE(dialog->Text1->text().isEmpty());
     PasswordFixture::type(dialog, "");
     PasswordFixture::settle();
     f.form->Timer2_Timer();
@@ -320,12 +325,17 @@ TEST(Form2, APasswordFolderThatCannotBeEnteredLocksUntilTheMasterPassword) {
         ASSERT_TRUE(f.start());
         EXPECT_TRUE(f.gridLocked());
         EXPECT_TRUE(f.closeRefused());
+        // The start names the file and why it cannot be used.
+        ASSERT_EQ(f.form->startupReports.size(), 1);
+        EXPECT_TRUE(f.form->startupReports[0].startsWith(
+            u8("密码文件“%1”不能使用（无法进入它所在的文件夹）").arg(f.passwordFile())))
+            << f.form->startupReports[0].toStdString();
         QPointer<Form2> dialog = f.open();
         ASSERT_NE(dialog, nullptr);
         // No new password can be set over the one that cannot be read.
         EXPECT_EQ(dialog->windowTitle(), u8("密码校验"));
         PasswordFixture::type(dialog, "abc");
-        EXPECT_EQ(dialog->Label1[1]->text(), u8("次输入的机会，这是第2 次。"));
+        EXPECT_EQ(dialog->Label1[1]->text(), u8("有主密码才具有设置参数和关闭程序的权限。"));
         PasswordFixture::type(dialog, kMaster);
         PasswordFixture::settle();
         f.form->Timer2_Timer();

@@ -28,8 +28,12 @@ const char* const kWrong = "　　输入的密码不正确，请再次输入密�
 const char* const kCheckUsedUp = "　　三次输入的密码都不正确，你没有获得修改数";
 const char* const kChangeUsedUp = "　　三次输入的密码都不正确，你没有获得修改密";
 const char* const kChangeRight = "　　密码正确！请输入你希望设置的新密码。如果";
+const char* const kUnreadable = "　　密码文件不能使用，保存的密码无法读出。只";
+const char* const kUnreadableCheck = "有主密码才具有设置参数和关闭程序的权限。";
+const char* const kUnreadableChange = "有主密码才具有修改密码的权限。";
 
-enum class Stored { None, PlainAbc, HashAbc, Damaged };
+// Damaged: a record no one could have typed; Oversized: the verifier of "abc" followed by junk past 1 MiB.
+enum class Stored { None, PlainAbc, HashAbc, Damaged, Oversized };
 enum class After { Missing, Unchanged, NewHash };
 
 // One press of OK: what was typed, and either the first message line it shows or that it closes.
@@ -73,6 +77,9 @@ protected:
             break;
         case Stored::Damaged:
             before = "\x01\x02";
+            break;
+        case Stored::Oversized:
+            before = "\"" + makePasswordHash("abc")->toLatin1() + "\"\r\n" + QByteArray(1024 * 1024, 'j');
             break;
         }
         if (c.stored != Stored::None) {
@@ -228,11 +235,22 @@ TEST_F(PasswordEntryTable, CheckingThePassword) {
          false,
          true,
          After::Unchanged},
-        {"a damaged file: nothing but the master password unlocks",
+        {"a damaged file: each entry is told that only the master password unlocks, and none counts",
          Stored::Damaged,
          false,
-         {{"\x01\x02", kWrong}, {"abc", kWrong}, {kMaster, nullptr, true}},
+         {{"\x01\x02", kUnreadable, false, kUnreadableCheck},
+          {"abc", kUnreadable},
+          {"x", kUnreadable},
+          {"y", kUnreadable},
+          {kMaster, nullptr, true}},
          true,
+         false,
+         After::Unchanged},
+        {"a file past 1 MiB: even its own password is told so",
+         Stored::Oversized,
+         false,
+         {{"abc", kUnreadable, false, kUnreadableCheck}, kCloses},
+         false,
          false,
          After::Unchanged},
     };
@@ -281,10 +299,15 @@ TEST_F(PasswordEntryTable, ChangingThePassword) {
          true,
          true,
          After::Unchanged},
-        {"a damaged file is replaced after the master password",
+        {"a damaged file is replaced after the master password, and other entries count no try",
          Stored::Damaged,
          true,
-         {{"abc", kWrong}, {kMaster, kChangeRight}, {"fresh", kAgain}, {"fresh", kSetDone}},
+         {{"abc", kUnreadable, false, kUnreadableChange},
+          {"x", kUnreadable},
+          {"y", kUnreadable},
+          {kMaster, kChangeRight},
+          {"fresh", kAgain},
+          {"fresh", kSetDone}},
          true,
          false,
          After::NewHash,
@@ -411,10 +434,10 @@ TEST(PasswordEntry, AStoredVerifierCostlierThanTheProgramsOwnKeepsTheLockWithout
         PasswordEntry entry(module, masterVerifier(), hash.function());
         entry.open();
         EXPECT_EQ(entry.mode(), granted ? PasswordMode::Change : PasswordMode::Check);
-        // The password it was made from opens nothing: the record counts as damaged.
+        // The password it was made from opens nothing: the record counts as one that cannot be read.
         PasswordStep step = entry.enter("abc");
         applyPasswordStep(step, module);
-        EXPECT_EQ(step.lines.line1, u8(kWrong));
+        EXPECT_EQ(step.lines.line1, u8(kUnreadable));
         EXPECT_EQ(module.accessGranted, granted);
         // The master password still does.
         step = entry.enter(kMaster);

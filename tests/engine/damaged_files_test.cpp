@@ -1,11 +1,10 @@
 // Data files the start-up cannot use as they stand: damaged settings and mute files are reported once
-// the timers run, an unreadable timetable of today is named in the status line, and the leftovers of
-// interrupted writes are removed.
+// the timers run, and an unreadable timetable of today is named in the status line.
+#include "common/password_record.h"
 #include "common/utf8_text.h"
 #include "engine/palette.h"
 #include "engine/startup_reports.h"
 #include "tests/engine/scheduler_fixture.h"
-#include "tests/fixtures/interrupted_write.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -77,6 +76,50 @@ TEST(StartupReports, DamagedSettingsAndMuteFilesAreReportedInOneBoxAfterTheTimer
         // Once only.
         QCoreApplication::processEvents();
         EXPECT_EQ(f.messages.shown.size(), 1u);
+    }
+}
+
+TEST(StartupReports, APasswordFileThatCannotBeUsedIsNamedWithItsReasonAndKeepsTheLock) {
+    const QByteArray verifier = "\"" + makePasswordHash("abc")->toLatin1() + "\"\r\n";
+    const struct {
+        const char* label;
+        QByteArray bytes;   // the file's content; nothing: no file
+        bool folder;        // a folder stands where the file belongs
+        const char* reason; // nullptr: not reported
+        bool locked;
+    } cases[] = {
+        {"no password file", {}, false, nullptr, false},
+        {"a readable verifier", verifier, false, nullptr, true},
+        {"the right verifier followed by junk past 1 MiB", verifier + QByteArray(1024 * 1024, 'j'), false,
+         "文件太大，超过了1 MiB", true},
+        {"a record no one could have typed", "\x01\x02\x03\r\n", false, "内容已损坏", true},
+        {"a verifier costlier than the program's own", "\"$y$jET$abc$def\"\r\n", false,
+         "其中的密码校验值超出本软件自身的计算量", true},
+        {"a folder in its place", {}, true, "不是普通文件", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        F f;
+        f.folder.write("table/zvfil20.txt", "\"m\"\r\n");
+        if (c.folder) {
+            f.folder.makeFolder("config/zvmm.dat");
+        } else if (!c.bytes.isNull()) {
+            f.folder.write("config/zvmm.dat", c.bytes);
+        }
+        ASSERT_TRUE(f.load());
+        EXPECT_EQ(f.module.accessGranted, !c.locked);
+        f.w().startTimers();
+        QCoreApplication::processEvents();
+        if (c.reason == nullptr) {
+            EXPECT_TRUE(f.messages.shown.empty());
+            continue;
+        }
+        ASSERT_EQ(f.messages.shown.size(), 1u);
+        EXPECT_EQ(f.messages.shown[0].title, u8("错误提示"));
+        EXPECT_EQ(f.messages.shown[0].text,
+                  u8("密码文件“%1”不能使用（%2），其中保存的密码无法读出：软件保持锁定，"
+                     "只有主密码才具有设置参数和关闭程序的权限。")
+                      .arg(f.folder.file("config/zvmm.dat"), u8(c.reason)));
     }
 }
 
@@ -284,37 +327,6 @@ TEST(TodayUnreadable, MendingTheFileIsFollowedAtTheNextLoad) {
     EXPECT_FALSE(f.w().tables.todayUnreadable);
     f.runUntil(QTime(8, 0, 0, 100));
     EXPECT_EQ(f.player.URL(), f.music("bell.wav"));
-}
-
-TEST(InterruptedWrites, TheStartRemovesTheLeftoverOfEveryWriteAndKeepsTheUsersCopies) {
-    F f;
-    // Copies people make of their own, and names an older version's writes left, which cannot be told from
-    // them: none is the program's to delete.
-    const QStringList users = {
-        "zv.log.backup",         "jyshj.txt.backup",         "table/zvfil21.txt.backup",
-        "music/hymn.mp3.backup", "music/march.wav.Remix2",   "music/readme.txt.Remix2",
-        "zv.log.Ab12Cd",         "table/zvfil20.txt.q9W8e7", "config/zvmm.dat.ZZ00zz"};
-    for (const QString& name : users) {
-        f.folder.write(name, "the user's");
-    }
-    f.folder.write("source/new", "new content");
-    // A write of each kind killed halfway in each folder the program writes into: the program folder, the
-    // timetables, the music and the password file's folder.
-    const QStringList leftovers = leftoversOfCutShortWrites(f.folder.path(), f.folder.file("source/new"),
-                                                            {{WriteKind::Write, "zv.log"},
-                                                             {WriteKind::Write, "jyshj.txt"},
-                                                             {WriteKind::Copy, "table/zvfil21.txt"},
-                                                             {WriteKind::WritePrivate, "config/zvmm.dat"},
-                                                             {WriteKind::CopyReplacing, "music/hymn.mp3"},
-                                                             {WriteKind::CopyReplacing, "music/readme.txt"}});
-    ASSERT_FALSE(HasFailure());
-    f.loadAt(QTime(7, 0));
-    for (const QString& path : leftovers) {
-        EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
-    }
-    for (const QString& name : users) {
-        EXPECT_EQ(f.folder.read(name), "the user's") << name.toStdString();
-    }
 }
 
 } // namespace

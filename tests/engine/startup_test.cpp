@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QLocalServer>
 #include <QLockFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -79,9 +81,9 @@ TEST(Main, FirstInstanceLoadsAndShowsTheWindow) {
     EXPECT_TRUE(instance.held());
 }
 
-TEST(Main, OnlyTheRunningCopyClearsTheLeftoversOfTheAutostartEntry) {
-    QTemporaryDir config;
-    // The user's configuration folder is this test's own until it ends.
+TEST(Main, OnlyTheRunningCopyRemovesTheLeftoversOfInterruptedWritesInEachFolderItWritesInto) {
+    FormFixture f;
+    // The user's configuration folder, where the autostart entry lies, is this test's own until it ends.
     struct ConfigHome {
         QByteArray saved = qgetenv("XDG_CONFIG_HOME");
         ~ConfigHome() {
@@ -92,39 +94,62 @@ TEST(Main, OnlyTheRunningCopyClearsTheLeftoversOfTheAutostartEntry) {
             }
         }
     } home;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
-    const QString autostart = config.filePath("autostart");
-    ASSERT_TRUE(QDir().mkpath(autostart));
-    // The entry, a copy the user made of it, another program's file, and the leftover of a write of the
-    // entry that a kill cut short.
-    const QStringList kept = {"belvora.desktop", "belvora.desktop.Ab12Cd", "other.desktop.Ab12Cd"};
-    for (const QString& name : kept) {
-        QFile file(autostart + "/" + name);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(f.folder.file("xdg")));
+    // Copies people make of their own files, another program's file, and names an older version's writes
+    // left, which cannot be told from them: none is the program's to delete.
+    const QStringList users = {"zv.log.backup",
+                               "jyshj.txt.backup",
+                               "table/zvfil21.txt.backup",
+                               "music/hymn.mp3.backup",
+                               "music/march.wav.Remix2",
+                               "music/readme.txt.Remix2",
+                               "zv.log.Ab12Cd",
+                               "table/zvfil20.txt.q9W8e7",
+                               "config/zvmm.dat.ZZ00zz",
+                               "xdg/autostart/belvora.desktop",
+                               "xdg/autostart/belvora.desktop.Ab12Cd",
+                               "xdg/autostart/other.desktop.Ab12Cd"};
+    for (const QString& name : users) {
+        f.folder.write(name, "the user's");
     }
-    const QStringList left =
-        cutShortWrite(WriteKind::Write, autostart + "/belvora.desktop", "[Desktop Entry]");
-    ASSERT_EQ(left.size(), 1);
-    const QString leftover = autostart + "/" + left[0];
+    f.folder.write("source/new", "new content");
+    // A write of each kind killed halfway in each folder the program writes into: the program folder, the
+    // timetables, the music, the password file's folder and the autostart folder.
+    const QStringList leftovers =
+        leftoversOfCutShortWrites(f.folder.path(), f.folder.file("source/new"),
+                                  {{WriteKind::Write, "zv.log"},
+                                   {WriteKind::Write, "jyshj.txt"},
+                                   {WriteKind::Copy, "table/zvfil21.txt"},
+                                   {WriteKind::WritePrivate, "config/zvmm.dat"},
+                                   {WriteKind::CopyReplacing, "music/hymn.mp3"},
+                                   {WriteKind::CopyReplacing, "music/readme.txt"},
+                                   {WriteKind::Write, "xdg/autostart/belvora.desktop"}});
+    ASSERT_FALSE(HasFailure());
     QTemporaryDir dir;
     const QString lockPath = dir.filePath("zv.lock");
     {
-        // A second copy could meet the first one's write in progress: it leaves the folder alone.
+        // A second copy could meet the first one's writes in progress: it leaves every folder alone.
         SingleInstance first(lockPath);
         ASSERT_TRUE(first.tryAcquire());
         SingleInstance second(lockPath);
         FakeMessages messages;
         EXPECT_FALSE(Main(second, messages, [] { return std::unique_ptr<Form1>(); }));
-        EXPECT_TRUE(QFile::exists(leftover));
+        for (const QString& path : leftovers) {
+            EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
+        }
     }
-    FormFixture f;
     SingleInstance instance(lockPath);
     auto form = Main(instance, f.messages, [&] {
         f.makeForm();
         return std::move(f.form);
     });
     ASSERT_TRUE(form);
-    EXPECT_EQ(QDir(autostart).entryList(QDir::Files | QDir::Hidden), kept);
+    for (const QString& path : leftovers) {
+        EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
+    }
+    for (const QString& name : users) {
+        EXPECT_EQ(f.folder.read(name), "the user's") << name.toStdString();
+    }
 }
 
 TEST(Main, MissingSettingsEndsAfterTheMessage) {
@@ -187,15 +212,40 @@ TEST(CloseRequest, GoesThroughTheWindowsCloseSoALockedWindowStays) {
     }
 }
 
-TEST(CloseRequest, ASocketPathTooLongForTheSystemIsRefusedWithItsLength) {
-    SocketFolder dir;
-    const QString server = dir.filePath(QString(120, QLatin1Char('x')));
-    CloseRequestListener listener(server);
-    EXPECT_FALSE(listener.listen());
-    EXPECT_TRUE(listener.error().contains(QString::number(QFile::encodeName(server).size())))
-        << listener.error().toStdString();
-    EXPECT_TRUE(QDir(dir.path()).isEmpty());
-    EXPECT_FALSE(sendCloseRequest(server, 200));
+TEST(CloseRequest, APathIsTakenExactlyWhenListeningTakesItAndALongerOneIsRefusedWithItsLength) {
+    // The system's socket address holds 108 bytes with the terminating NUL; Qt listens at no path that
+    // leaves no byte for an abstract address's leading NUL besides: 106 bytes are the most.
+    const struct Case {
+        int bytes;
+        bool listens;
+    } cases[] = {{100, true}, {105, true}, {106, true}, {107, false}, {108, false}, {120, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        SocketFolder dir;
+        ASSERT_TRUE(dir.isValid());
+        QString server = dir.filePath("B");
+        server += QString(c.bytes - QFile::encodeName(server).size(), QLatin1Char('x'));
+        ASSERT_EQ(QFile::encodeName(server).size(), c.bytes);
+        {
+            // The library itself, unchecked, at the same path: the rule is the one listening applies.
+            QLocalServer library;
+            EXPECT_EQ(library.listen(server), c.listens) << library.errorString().toStdString();
+        }
+        CloseRequestListener listener(server);
+        EXPECT_EQ(listener.listen(), c.listens) << listener.error().toStdString();
+        if (c.listens) {
+            int requests = 0;
+            QObject::connect(&listener, &CloseRequestListener::closeRequested, [&] { ++requests; });
+            std::thread sender([&] { sendCloseRequest(server, 2000); });
+            EXPECT_TRUE(waitFor([&] { return requests == 1; }));
+            sender.join();
+        } else {
+            EXPECT_TRUE(listener.error().contains(QStringLiteral("路径长%1字节").arg(c.bytes)))
+                << listener.error().toStdString();
+            EXPECT_TRUE(QDir(dir.path()).isEmpty());
+            EXPECT_FALSE(sendCloseRequest(server, 200));
+        }
+    }
 }
 
 TEST(CloseRequest, NobodyListeningIsReported) {
