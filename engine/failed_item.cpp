@@ -2,16 +2,10 @@
 // status line says why nothing was heard until a sound plays again.
 #include "engine/form1.h"
 #include "engine/next_item.h"
+#include "engine/palette.h"
 #include "platform/media_player.h"
 
 #include <QLabel>
-
-namespace {
-
-// The failure colour of the status line.
-constexpr int kFailureColour = 15;
-
-} // namespace
 
 void Form1::endFailedItem() {
     const std::optional<LostSound> lost = soundLostForWantOfOutput();

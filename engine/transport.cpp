@@ -17,13 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-
-// The status line's colour while it warns of a missing sound.
-constexpr int kMissingSoundColour = 15;
-
-} // namespace
-
 void Form1::connectTransport() {
     connect(ui.Command4[0], &QPushButton::clicked, this, &Form1::PlaySelection);
     connect(ui.Command4[1], &QPushButton::clicked, this, &Form1::TogglePause);
@@ -150,7 +143,7 @@ void Form1::refreshNextSoundWarning() {
     if (!status.soundFailureText.isEmpty() && ui.Label5->text() == status.soundFailureText) {
         return;
     }
-    const bool warned = textColour(ui.Label5) == paletteColour(kMissingSoundColour);
+    const bool warned = textColour(ui.Label5) == paletteColour(kFailureColour);
     // A row that shuts the computer down needs no sound.
     const bool present = tables.runRowCount == 0 ||
                          isShutdownItem(tables.runTable.at(schedule.nextRow, kColName)) ||
