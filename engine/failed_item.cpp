@@ -36,6 +36,7 @@ void Form1::reportNoSoundOutput(const LostSound& lost) {
 void Form1::showSoundFailure(const QString& text) {
     setStatusLine(text, kFailureColour);
     status.soundFailureText = text;
+    status.failureOutlastsPlayingSound = false;
 }
 
 void Form1::clearSoundFailureOnceSoundPlays() {
@@ -45,9 +46,10 @@ void Form1::clearSoundFailureOnceSoundPlays() {
     // Something else has taken the line since: the report is gone already.
     if (ui.Label5->text() != status.soundFailureText) {
         status.soundFailureText.clear();
+        status.failureOutlastsPlayingSound = false;
         return;
     }
-    if (services_.player.playState() != kPlayPlaying) {
+    if (status.failureOutlastsPlayingSound || services_.player.playState() != kPlayPlaying) {
         return;
     }
     showNextRowStatus(tables.runTable.row(schedule.nextRow));

@@ -53,15 +53,14 @@ void Form1::PlaySelection() {
     // holding those that came due already.
     if (!playlistWasOn) {
         playback.startedAt = now();
+        playback.heldOver.clear();
+        playback.givenUpSaid.fill(false);
     }
-    // Music started by hand plays at the volume bar's level, not at what a timetable item's fade left.
-    player.setVolume(volumeBarLevel());
     playback.playlist = chosen;
     playback.playlistCount = static_cast<int>(chosen.size());
     playback.playlistPos = 1;
-    player.setURL(chosen.first());
-    player.play();
-    pickLyricsFor(chosen.first());
+    // Music started by hand plays at the volume bar's level, not at what a timetable item's fade left.
+    startSound(chosen.first(), volumeBarLevel());
     PaintBarBackground(ui.Picture1, true);
     playback.playlistStopped = false;
     playback.roundPlayed = false;
