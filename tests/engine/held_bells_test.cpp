@@ -87,6 +87,7 @@ TEST(MusicOverMidnight, TheDayChangesTheMusicGoesOnAndTheHeldBellsRingEarliestFi
         const char* starts;  // what was started, and when, to the second
         QTime until;         // on Tuesday
         const char* givenUp; // the failure text the status line showed, if any
+        bool silentMonday = false;
     } cases[] = {
         {"a song; two bells of the day before, then the new day's",
          QTime(23, 59, 45),
@@ -145,6 +146,18 @@ TEST(MusicOverMidnight, TheDayChangesTheMusicGoesOnAndTheHeldBellsRingEarliestFi
          "song.wav@23:54:00 tue1.wav@00:10:00",
          QTime(0, 10, 5),
          "铃声“晚”（23:55:00）等待手动播放的音乐超过10分钟，已放弃播放！"},
+        {"a song from a silent day into one that is not",
+         QTime(23, 59, 45),
+         30,
+         false,
+         QTime(),
+         {F::row("晚", "23:59:50", "mon.wav", "2")},
+         {F::row("早一", "0:00:10", "tue1.wav", "2"), F::row("早二", "0:00:40", "tue2.wav", "2")},
+         false,
+         "song.wav@23:59:45 tue1.wav@00:00:15 tue2.wav@00:00:40",
+         QTime(0, 0, 45),
+         nullptr,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,6 +172,11 @@ TEST(MusicOverMidnight, TheDayChangesTheMusicGoesOnAndTheHeldBellsRingEarliestFi
         f.writeDay(kTuesday, c.tuesday);
         f.loadAt(c.start.addSecs(-1));
         Form1& w = f.w();
+        if (c.silentMonday) {
+            f.module.muteWeekday[F::kMonday] = 1;
+            w.Timer2_Timer();
+            ASSERT_TRUE(w.schedule.muted);
+        }
         f.runUntil(c.start);
         w.playback.loopPlay = c.loop;
         f.selectMusic({"song.wav"});
@@ -176,19 +194,23 @@ TEST(MusicOverMidnight, TheDayChangesTheMusicGoesOnAndTheHeldBellsRingEarliestFi
             if (textColour(w.ui.Label5) == paletteColour(15)) {
                 failures << w.ui.Label5->text();
             }
-            if (f.clock.now() != tuesday(QTime(0, 0))) {
+            if (f.clock.now() != tuesday(QTime(0, 0, 0, 100))) {
                 continue;
             }
-            // The first tick of Tuesday: the day has changed, and the music goes on as it was.
+            // The day has changed with Tuesday's first ticks (the status check in between has found the
+            // end of Monday's silence), and the music goes on as it was.
             EXPECT_EQ(w.schedule.runWeekday, kTuesday);
-            EXPECT_EQ(w.tables.runTable.at(1, kColName), c.tuesday.front()[kColName]);
-            EXPECT_EQ(w.ui.Text[1][0]->text(), c.tuesday.front()[kColName]) << "the grid shows Tuesday";
-            EXPECT_EQ(w.ui.Label6->text(), u8("星期二"));
+            EXPECT_EQ(w.tables.runTable.at(1, kColName).toStdString(),
+                      c.tuesday.front()[kColName].toStdString());
+            EXPECT_EQ(w.ui.Text[1][0]->text().toStdString(), c.tuesday.front()[kColName].toStdString())
+                << "the grid shows Tuesday";
+            EXPECT_EQ(w.ui.Label6->text().toStdString(), "星期二");
             EXPECT_EQ(textColour(w.ui.Label3[kTuesday - 1]), paletteColour(14));
             EXPECT_EQ(textColour(w.ui.Label3[F::kMonday - 1]), paletteColour(0));
-            EXPECT_EQ(w.status.statusText,
-                      u8("系统正在按星期二的设置运行，您现在可修改星期二的设置！保存数据后生效！"));
-            EXPECT_EQ(w.ui.Label5->text(), c.heldAtMidnight ? kNotice : w.status.statusText);
+            EXPECT_EQ(w.status.statusText.toStdString(),
+                      "系统正在按星期二的设置运行，您现在可修改星期二的设置！保存数据后生效！");
+            EXPECT_EQ(w.ui.Label5->text().toStdString(),
+                      (c.heldAtMidnight ? kNotice : w.status.statusText).toStdString());
             EXPECT_TRUE(w.playback.manualPlay);
             EXPECT_EQ(f.player.URL(), f.music("song.wav"));
             EXPECT_EQ(f.player.playState(), c.pauseAt.isNull() ? kPlayPlaying : kPlayPaused);
