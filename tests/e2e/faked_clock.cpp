@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <cmath>
 
 namespace {
@@ -31,7 +32,9 @@ QString fakeTimeLibrary() {
 } // namespace
 
 FakedClock::FakedClock(const QDateTime& moment, double inSeconds)
-    : offset_(std::llround(static_cast<double>(moment.toSecsSinceEpoch()) - (wallSeconds() + inSeconds))) {}
+    : offset_(std::llround(static_cast<double>(moment.toSecsSinceEpoch()) - (wallSeconds() + inSeconds))) {
+    writeOffset();
+}
 
 bool FakedClock::available() {
     return !fakeTimeLibrary().isEmpty();
@@ -39,9 +42,26 @@ bool FakedClock::available() {
 
 void FakedClock::addTo(QProcessEnvironment& env) const {
     env.insert(QStringLiteral("LD_PRELOAD"), fakeTimeLibrary());
-    env.insert(QStringLiteral("FAKETIME"), QStringLiteral("%1%2").arg(offset_ < 0 ? "" : "+").arg(offset_));
+    // The offset is read from a file, again at most a second after it changes.
+    env.insert(QStringLiteral("FAKETIME_TIMESTAMP_FILE"), dir_.filePath(QStringLiteral("offset")));
+    env.insert(QStringLiteral("FAKETIME_CACHE_DURATION"), QStringLiteral("1"));
     env.insert(QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1"));
     env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
+}
+
+bool FakedClock::moveOn(qint64 seconds) {
+    offset_ += seconds;
+    return writeOffset();
+}
+
+bool FakedClock::writeOffset() {
+    // Whole or not at all: the program may read the file at any moment.
+    QSaveFile f(dir_.filePath(QStringLiteral("offset")));
+    if (!f.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    f.write(QStringLiteral("%1%2\n").arg(offset_ < 0 ? "" : "+").arg(offset_).toLatin1());
+    return f.commit();
 }
 
 double FakedClock::wallSecondAt(const QDateTime& moment) const {
@@ -49,5 +69,6 @@ double FakedClock::wallSecondAt(const QDateTime& moment) const {
 }
 
 QDateTime FakedClock::now() const {
-    return QDateTime::fromMSecsSinceEpoch(std::llround((wallSeconds() + offset_) * 1000), Qt::UTC);
+    return QDateTime::fromMSecsSinceEpoch(std::llround((wallSeconds() + static_cast<double>(offset_)) * 1000),
+                                          Qt::UTC);
 }

@@ -1,8 +1,10 @@
-// The real zv across midnight while music played by hand plays, goes round in a loop or is paused: the
-// window shows the new day as midnight passes, as a person at the screen reads it, and the new day's bells
-// are held, end the loop or end the pause as during the day, after the bell held from before midnight. zv
-// runs on a clock of its own that reaches midnight half a minute after it starts, whatever the time of
-// day; its sound is recorded from a sound server of the test's own.
+// The real zv with music played by hand and the bells it holds, under a window manager, as a person at the
+// screen sees and hears them. Across midnight, while the music plays, goes round in a loop or is paused,
+// the window shows the new day as midnight passes, and the new day's bells are held, end the loop or end
+// the pause as during the day, after the bell held from before midnight. A bell held past its 600 seconds
+// is said to be given up, until the next sound. zv runs on a clock of its own (that reaches midnight half a
+// minute after it starts, whatever the time of day); its sound is recorded from a sound server of the
+// test's own.
 #include "common/gbk.h"
 #include "common/utf8_text.h"
 #include "engine/form1.h"
@@ -16,6 +18,7 @@
 #include "tests/e2e/program_folder.h"
 #include "tests/e2e/shown_text.h"
 #include "tests/e2e/sound_servers.h"
+#include "tests/e2e/window_manager.h"
 #include "tests/e2e/x_desktop.h"
 
 #include <QFile>
@@ -54,13 +57,14 @@ struct ShownPlace {
     QColor colour;
 };
 
-class MusicOverMidnight : public ::testing::Test {
+class HeldBellsOnScreen : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!soundToolsAvailable() || !FakedClock::available()) {
-            GTEST_SKIP() << "Xvfb, pulseaudio, parec or libfaketime is not installed";
+        if (!soundToolsAvailable() || !WindowManager::available() || !FakedClock::available()) {
+            GTEST_SKIP() << "Xvfb, pulseaudio, parec, the window manager or libfaketime is not installed";
         }
         ASSERT_TRUE(x_.start()) << x_.error().toStdString();
+        ASSERT_TRUE(wm_.start(x_.display())) << wm_.error().toStdString();
         ASSERT_TRUE(sound_.start()) << sound_.error().toStdString();
     }
     void TearDown() override {
@@ -88,14 +92,14 @@ protected:
     }
 
     // Lays the window out offscreen for the program folder, as zv does, to know where a person would
-    // click and read; then starts zv on a clock that reads Tuesday 23:59:30 a second from now, and records
-    // what it plays once its window shows.
-    void startZv() {
+    // click and read; then starts zv on a clock that reads the moment (Tuesday 23:59:30 unless another is
+    // given) a second from now, and records what it plays once its window shows, 12 seconds later at most.
+    void startZv(const QDateTime& start = tuesday(QTime(23, 59, 30))) {
         layoutForm_ =
             std::make_unique<Form1>(layoutModule_, Form1Services{layoutMessages_, layoutClock_, layoutPlayer_,
                                                                  layoutLauncher_, folder_.path(), [] {}});
         ASSERT_TRUE(layoutForm_->Form_Load());
-        clock_ = std::make_unique<FakedClock>(tuesday(QTime(23, 59, 30)), 1.0);
+        clock_ = std::make_unique<FakedClock>(start, 1.0);
         QProcessEnvironment env = folder_.desktopEnvironment(x_.display());
         sound_.addClientEnvironment(env);
         clock_->addTo(env);
@@ -104,7 +108,7 @@ protected:
         desk_ = std::make_unique<XDesktop>(x_.display());
         window_ = desk_->waitForWindow(u8(kMainTitle), 15000);
         ASSERT_NE(window_, 0u) << "zv's window did not show";
-        ASSERT_LT(clock_->now(), tuesday(QTime(23, 59, 42))) << "zv came up too slowly for the timetable";
+        ASSERT_LT(clock_->now(), start.addSecs(12)) << "zv came up too slowly for the timetable";
         recorder_ = std::make_unique<SinkRecorder>(sound_);
         ASSERT_TRUE(recorder_->start());
     }
@@ -175,6 +179,7 @@ protected:
     }
 
     PrivateXServer x_;
+    WindowManager wm_;
     NullSinkSoundServer sound_;
     ProgramFolder folder_;
     QProcess zv_;
@@ -193,7 +198,7 @@ protected:
 
 // A 25 s song played at 23:59:45 plays on across midnight. Tuesday's 23:59:52 bell and Wednesday's 0:00:05
 // bell wait for its end and ring then, Tuesday's first; Wednesday's 0:00:20 bell rings on its second.
-TEST_F(MusicOverMidnight, ASongPlaysOnAndTheBellsItHeldRingAtItsEndTheDayBeforesFirst) {
+TEST_F(HeldBellsOnScreen, ASongPlaysOnAndTheBellsItHeldRingAtItsEndTheDayBeforesFirst) {
     constexpr double kSong = 25;
     tone("song.wav", kSong, ToneSides::LeftOnly);
     tone("tue.wav", 1.5, ToneSides::Both);
@@ -252,7 +257,7 @@ TEST_F(MusicOverMidnight, ASongPlaysOnAndTheBellsItHeldRingAtItsEndTheDayBefores
 // A loop of one 4 s song goes round across midnight until Wednesday's 0:00:08 bell falls due: the round
 // that plays then is played to its end, the loop stops there and the bell rings; the next bell rings on its
 // second, with nothing of the loop between.
-TEST_F(MusicOverMidnight, ALoopEndsWithTheRoundThatPlaysAtTheNewDaysBell) {
+TEST_F(HeldBellsOnScreen, ALoopEndsWithTheRoundThatPlaysAtTheNewDaysBell) {
     constexpr double kSong = 4;
     tone("song.wav", kSong, ToneSides::LeftOnly);
     tone("bell.wav", 1.5, ToneSides::Both);
@@ -301,7 +306,7 @@ TEST_F(MusicOverMidnight, ALoopEndsWithTheRoundThatPlaysAtTheNewDaysBell) {
 
 // A song paused before midnight stays paused across it until Wednesday's 0:00:05 bell, which ends the
 // pause and rings on its second; the song does not come back, and the next bell rings on its second.
-TEST_F(MusicOverMidnight, APauseEndsAtTheNewDaysBellWhichRingsOnItsSecond) {
+TEST_F(HeldBellsOnScreen, APauseEndsAtTheNewDaysBellWhichRingsOnItsSecond) {
     tone("song.wav", 60, ToneSides::LeftOnly);
     tone("bell.wav", 1.5, ToneSides::Both);
     writeDay(kTuesday, {{u8("早读"), "6:00", "bell.wav"}});
@@ -336,6 +341,54 @@ TEST_F(MusicOverMidnight, APauseEndsAtTheNewDaysBellWhichRingsOnItsSecond) {
     const double next = recorder_->firstAbove(dueAfter - 1.5, 0.02);
     EXPECT_GT(next, dueAfter + SinkRecorder::kEarliestOnset);
     EXPECT_LT(next, dueAfter + 0.5);
+}
+
+// A 30 s song played at 8:04:45 holds Tuesday's 8:04:50 bell. The clock is set forward ten minutes while
+// the song plays, so that, as for the song, the bell's 600 seconds have passed: the status line names the
+// bell in the failure colour and the log has one line for it. The report stays past the song's end until
+// the next sound, the 8:15:20 bell, which rings on its second; the bell given up is never heard.
+TEST_F(HeldBellsOnScreen, ABellHeldPastItsWindowIsSaidUntilTheNextSound) {
+    const QString givenUp = u8("铃声“上课”（8:04:50）等待手动播放的音乐超过10分钟，已放弃播放！");
+    const QStringList texts = {u8(kHeldNotice), givenUp, u8(kTuesdayLine)};
+    tone("song.wav", 30, ToneSides::LeftOnly);
+    tone("bell.wav", 1.5, ToneSides::Both);
+    writeDay(kTuesday, {{u8("早读"), "6:00", "bell.wav"},
+                        {u8("上课"), "8:04:50", "bell.wav"},
+                        {u8("下课"), "8:15:20", "bell.wav"}});
+    startZv(tuesday(QTime(8, 4, 30)));
+    const Form1Controls& ui = layoutForm_->ui;
+    auto givenUpLines = [&] { return static_cast<int>(log().count(QStringLiteral("bell given up:"))); };
+
+    recordUntil(tuesday(QTime(8, 4, 44)));
+    clickMusicEntry("song.wav");
+    recordUntil(tuesday(QTime(8, 4, 45)));
+    const double pressed = click(ui.Command4[0]);
+    recordUntil(tuesday(QTime(8, 4, 53)));
+    EXPECT_EQ(statusLine(texts, 9), u8(kHeldNotice));
+    ASSERT_TRUE(clock_->moveOn(600));
+    recordUntil(tuesday(QTime(8, 14, 56)));
+    EXPECT_EQ(statusLine(texts, kFailureColour).toStdString(), givenUp.toStdString());
+    EXPECT_EQ(givenUpLines(), 1) << log().toStdString();
+    recordUntil(tuesday(QTime(8, 15, 18)));
+    EXPECT_EQ(statusLine(texts, kFailureColour).toStdString(), givenUp.toStdString())
+        << "after the song's end";
+    recordUntil(tuesday(QTime(8, 15, 22)));
+    EXPECT_EQ(statusLine(texts, 9).toStdString(), kTuesdayLine) << "once the next bell rings";
+    recorder_->stop();
+    EXPECT_EQ(givenUpLines(), 1) << log().toStdString();
+    EXPECT_EQ(zv_.state(), QProcess::Running) << log().toStdString();
+
+    const double onset = recorder_->firstAbove(pressed - 0.5, 0.02, 0);
+    ASSERT_GT(onset, 0) << "the song was not heard; zv said: " << log().toStdString();
+    const double end = recorder_->lastAbove(onset + 32, 0.02);
+    EXPECT_NEAR(end - onset, 30, 0.3) << "the song was not played whole";
+    const double due = wallAt(tuesday(QTime(8, 15, 20)));
+    const double rang = recorder_->firstAbove(onset, kBellLevel);
+    std::cout << "[ measured ] the first bell heard after the song began: "
+              << std::lround((rang - due) * 1000)
+              << " ms after the second of the bell after the one given up\n";
+    EXPECT_GT(rang, due + SinkRecorder::kEarliestOnset) << "the bell given up was heard";
+    EXPECT_LT(rang, due + 0.5);
 }
 
 } // namespace
