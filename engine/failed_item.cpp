@@ -2,16 +2,10 @@
 // status line says why nothing was heard until a sound plays again.
 #include "engine/form1.h"
 #include "engine/next_item.h"
+#include "engine/palette.h"
 #include "platform/media_player.h"
 
 #include <QLabel>
-
-namespace {
-
-// The failure colour of the status line.
-constexpr int kFailureColour = 15;
-
-} // namespace
 
 void Form1::endFailedItem() {
     const std::optional<LostSound> lost = soundLostForWantOfOutput();
@@ -42,6 +36,7 @@ void Form1::reportNoSoundOutput(const LostSound& lost) {
 void Form1::showSoundFailure(const QString& text) {
     setStatusLine(text, kFailureColour);
     status.soundFailureText = text;
+    status.failureOutlastsPlayingSound = false;
 }
 
 void Form1::clearSoundFailureOnceSoundPlays() {
@@ -51,9 +46,10 @@ void Form1::clearSoundFailureOnceSoundPlays() {
     // Something else has taken the line since: the report is gone already.
     if (ui.Label5->text() != status.soundFailureText) {
         status.soundFailureText.clear();
+        status.failureOutlastsPlayingSound = false;
         return;
     }
-    if (services_.player.playState() != kPlayPlaying) {
+    if (status.failureOutlastsPlayingSound || services_.player.playState() != kPlayPlaying) {
         return;
     }
     showNextRowStatus(tables.runTable.row(schedule.nextRow));

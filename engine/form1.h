@@ -263,13 +263,37 @@ private:
     void PlaylistStep();           // the manual playlist
     void startPlaylistEntry();
     void endPlaylist();
-    // The row that the manual music holds now, 0 when none (engine/held_bells.h).
-    int heldRow() const;
+    // The bell that the manual music holds first: a bell of the day before (the first of
+    // playback.heldOver), a row of today's table, or none.
+    struct HeldBell {
+        bool heldOver = false;
+        int row = 0;
+        bool any() const { return heldOver || row != 0; }
+    };
+    // What the manual music holds now (engine/held_bells.h). Held bells whose window has closed are said
+    // to be given up, once each, and are held no longer.
+    HeldBell takeStockOfHeldBells();
+    // The second at which the manual music began holding bells, counted from the start of the day.
+    std::int32_t holdStartSecond(const QDate& day) const;
+    void sayBellGivenUp(const TimetableRow& row);
+    // At midnight during manual music: the bells of the day before that it holds are kept, to ring at its
+    // end before the new day's.
+    void holdBellsOverMidnight();
+    // Rings the bell that the music held first, if any; false when none rang.
+    bool ringNextHeldBell();
     // While the music plays on, the status line says that a held bell waits for its end.
     void showHeldBellNotice(bool held);
     // Starts the held row; the schedule then waits for the row after it when that row's own time is
     // still to come, else it follows the held row as the row that plays.
     void ringHeldRow(int row);
+    // Starts a held bell of the day before; false for a shutdown row, which has no sound.
+    bool ringHeldOverBell(const HeldOverBell& bell);
+    // Starts a row's sound: its volume, its lyrics, the buttons that stop it; the row's end is watched from
+    // itemStart and playsStarted.
+    void startRowSound(const TimetableRow& row, const QString& file);
+    // Starts a sound at the volume given, with its lyrics after it. A report held until the next sound
+    // may leave from now on.
+    void startSound(const QString& file, int volume);
     // The volume that the volume bar's knob shows.
     int volumeBarLevel() const;
     void reloadTodayForSchedule();

@@ -50,6 +50,18 @@ struct StartedSound {
     QString file;
     int duration = 0; // the row's duration in seconds
     bool timed = true;
+    // A bell of the day before that music by hand held over midnight: when it is over, the next bell the
+    // music held rings.
+    bool heldOver = false;
+};
+
+// A bell of the day before that music played by hand held when midnight came: the day's table is gone, so
+// the row is kept whole. It rings at the music's end, before the new day's bells, while its second lies
+// less than the catch-up window back.
+struct HeldOverBell {
+    int row = 0; // its row in the day before's table
+    TimetableRow cells;
+    std::int32_t second = 0; // its start, counted from the start of today: below 0
 };
 
 // The bell scheduler's view of today.
@@ -86,6 +98,9 @@ struct StatusState {
     // The report of a sound that could not be played while the status line shows it; it gives way to the
     // usual line as soon as a sound plays again.
     QString soundFailureText;
+    // The report tells of a bell that the sound which plays now held up: it stays until another sound
+    // starts.
+    bool failureOutlastsPlayingSound = false;
     int marqueeStep = 0;
     int marqueeColour = 0;
     int marqueePhase = 0;
@@ -117,6 +132,10 @@ struct PlaybackState {
     bool paused = false;
     // When the manual music began: rows due since then were held for it and ring when it ends.
     QDateTime startedAt;
+    // Bells of the day before that the music held over midnight, earliest first.
+    std::vector<HeldOverBell> heldOver;
+    // Rows of today's table that the music held until their window closed, said to be given up.
+    std::array<bool, kMaxTimetableRows + 1> givenUpSaid{};
 };
 
 // The three hand-drawn bars; lengths and positions in the bars' own twips.

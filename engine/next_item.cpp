@@ -102,11 +102,11 @@ void Form1::showNextRowStatus(const TimetableRow& row) {
     // With no row to play, or a row that shuts the computer down, there is no sound to warn about.
     const bool sounds = tables.runRowCount > 0 && !isShutdownItem(row[kColName]);
     if (sounds && !QFileInfo(file).isFile()) {
-        setStatusLine(QString::fromUtf8(kMissingSoundText), 15);
+        setStatusLine(QString::fromUtf8(kMissingSoundText), kFailureColour);
     } else if (sounds && !services_.player.canPlay(file)) {
-        setStatusLine(QString::fromUtf8(kUnplayableSoundText), 15);
+        setStatusLine(QString::fromUtf8(kUnplayableSoundText), kFailureColour);
     } else {
-        setStatusLine(status.statusText, tables.todayUnreadable ? 15 : 9);
+        setStatusLine(status.statusText, tables.todayUnreadable ? kFailureColour : 9);
     }
 }
 

@@ -7,6 +7,10 @@ class QWidget;
 // The classic 16-colour palette that the window's colours are given in (0 black .. 15 white).
 QColor paletteColour(int index);
 
+// The status line's colour when it tells of a fault: a sound file missing or unplayable, no sound device,
+// today's timetable unreadable, a bell that did not ring. White, which nothing else on the line is.
+inline constexpr int kFailureColour = 15;
+
 // Text colour of a label, box or button. Disabled controls keep the style's grey, so a locked label greys.
 void setTextColour(QWidget* widget, const QColor& colour);
 QColor textColour(const QWidget* widget);

@@ -58,7 +58,7 @@ void Form1::drawProgressFromPlayer() {
 void Form1::PlaylistStep() {
     PlaybackState& p = playback;
     const int state = services_.player.playState();
-    const bool held = heldRow() != 0;
+    const bool held = takeStockOfHeldBells().any();
     // A pause holds no bell: the bell ends the music and rings on its second.
     if (state == kPlayPaused && held) {
         endPlaylist();
@@ -112,10 +112,7 @@ void Form1::startPlaylistEntry() {
     const QString path = p.playlist.value(p.playlistPos - 1);
     setWindowTitle(module.mainCaption);
     // Every entry starts at the volume bar's level: the fade of a timetable item must not carry over.
-    services_.player.setVolume(volumeBarLevel());
-    services_.player.setURL(path);
-    services_.player.play();
-    pickLyricsFor(path);
+    startSound(path, volumeBarLevel());
 }
 
 void Form1::endPlaylist() {
@@ -129,11 +126,15 @@ void Form1::endPlaylist() {
     playback.paused = false;
     playback.lyricsLoaded = false;
     setWindowTitle(module.mainCaption);
+    // A bell that the music gave up stays said until the next sound, though the line speaks of the
+    // schedule again.
+    const QString givenUp = status.failureOutlastsPlayingSound && ui.Label5->text() == status.soundFailureText
+                                ? status.soundFailureText
+                                : QString();
     // The schedule picks up from the clock whichever weekday the grid shows; a bell that came due
     // meanwhile was held, and rings now.
-    const int held = heldRow();
     PrepareNextItem(true);
-    if (held != 0) {
-        ringHeldRow(held);
+    if (!ringNextHeldBell() && !givenUp.isEmpty() && status.soundFailureText.isEmpty()) {
+        showSoundFailure(givenUp);
     }
 }

@@ -2,9 +2,11 @@
 
 #include "common/start_time.h"
 
-int RowTimeIndex::firstRowAt(const Timetable& table, int rowCount, std::int32_t nowSeconds) {
+#include <algorithm>
+
+int RowTimeIndex::firstRowAt(const Timetable& table, int rowCount, std::int32_t nowSeconds, int afterRow) {
     const std::int32_t minuteStart = nowSeconds - nowSeconds % 60;
-    for (int i = 1; i <= rowCount && i <= kMaxTimetableRows; ++i) {
+    for (int i = std::max(afterRow, 0) + 1; i <= rowCount && i <= kMaxTimetableRows; ++i) {
         const QString& text = table.at(i, kColStart);
         Entry& e = rows_[i];
         if (e.text != text) {

@@ -12,10 +12,10 @@
 // each text is read again only when it is no longer the text it was read from.
 class RowTimeIndex {
 public:
-    // The first row 1..rowCount whose start time names nowSeconds, or 0: a time with seconds names that
-    // second, one without seconds the whole minute. Compared as numbers, so "08:00:20" and "8:00:20" are
-    // one time.
-    int firstRowAt(const Timetable& table, int rowCount, std::int32_t nowSeconds);
+    // The first row after afterRow, up to rowCount, whose start time names nowSeconds, or 0: a time with
+    // seconds names that second, one without seconds the whole minute. Compared as numbers, so "08:00:20"
+    // and "8:00:20" are one time.
+    int firstRowAt(const Timetable& table, int rowCount, std::int32_t nowSeconds, int afterRow = 0);
 
 private:
     struct Entry {

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 
 void Form1::startTimers() {
@@ -53,22 +54,32 @@ void Form1::Timer1_Timer() {
     showPlayerDisplay();
     drawProgressFromPlayer();
     clearSoundFailureOnceSoundPlays();
-    if (playback.manualPlay) {
-        PlaylistStep();
-        return;
-    }
-    // The day and the mute state are followed even while today's table is missing, so a missing file
-    // never holds the schedule on an old day.
+    // The day and the mute state are followed in every state: while today's table is missing, so a
+    // missing file never holds the schedule on an old day, and while music by hand plays, which goes on
+    // and holds the new day's bells as it holds any.
     if (today() != schedule.runWeekday) {
+        if (playback.manualPlay) {
+            holdBellsOverMidnight();
+        }
         schedule.rowStarted.fill(false);
         schedule.shutdownStartedRow = 0;
         reloadTodayForSchedule();
-        return;
+        if (!playback.manualPlay) {
+            return;
+        }
     }
     if (schedule.muteEnded) {
         schedule.muted = false;
         schedule.muteEnded = false;
+        // Bells that fell due while muted are not held for the music: they were silenced, not held.
+        if (playback.manualPlay) {
+            playback.startedAt = std::max(playback.startedAt, now());
+        }
         reloadTodayForSchedule();
+    }
+    if (playback.manualPlay) {
+        PlaylistStep();
+        return;
     }
     if (schedule.muted || tables.todayMissing) {
         // A sound that yesterday's last row started still keeps its end on a day without a table.
@@ -142,29 +153,41 @@ void Form1::StartDueItem() {
         }
         return;
     }
-    schedule.itemStart = schedule.nowSeconds;
-    schedule.itemStopped = false;
-    setWindowTitle(module.mainCaption);
-
-    MediaPlayer& player = services_.player;
-    if (player.playState() == kPlayPlaying) {
-        player.stop();
-    }
-    // The volume is set before the start so that the first samples already have the row's volume and
-    // not what the last fade left.
-    player.setVolume(itemVolumeOf(tables.runTable.at(row, kColVolume)));
-    player.setURL(schedule.nextFile);
-    player.play();
-    // The bell first, its lyrics after.
-    pickLyricsFor(schedule.nextFile);
-    schedule.playsStarted = 1;
+    startRowSound(tables.runTable.row(row), schedule.nextFile);
     schedule.awaitingNext = false;
     schedule.rowStarted[row] = true;
     schedule.startedSound = {row, schedule.nextFile, itemDurationOf(tables.runTable.at(row, kColDuration)),
                              schedule.nextTimed};
+    // Today's bells have taken over: held bells of the day before still waiting are passed over, as held
+    // rows are when a later row takes over from the first.
+    playback.heldOver.clear();
+}
+
+void Form1::startRowSound(const TimetableRow& row, const QString& file) {
+    schedule.itemStart = schedule.nowSeconds;
+    schedule.itemStopped = false;
+    setWindowTitle(module.mainCaption);
+    MediaPlayer& player = services_.player;
+    if (player.playState() == kPlayPlaying) {
+        player.stop();
+    }
+    startSound(file, itemVolumeOf(row[kColVolume]));
+    schedule.playsStarted = 1;
     bars.redrawBars = true;
     ui.Command4[1]->setEnabled(true);
     ui.Command4[2]->setEnabled(true);
+}
+
+void Form1::startSound(const QString& file, int volume) {
+    MediaPlayer& player = services_.player;
+    // The volume is set before the start so that the first samples already have it, and not what the
+    // last fade left.
+    player.setVolume(volume);
+    player.setURL(file);
+    player.play();
+    // The sound first, its lyrics after.
+    pickLyricsFor(file);
+    status.failureOutlastsPlayingSound = false;
 }
 
 void Form1::watchPlayingItem() {

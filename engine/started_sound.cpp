@@ -17,10 +17,16 @@ void Form1::watchStartedSound() {
     // Something else has taken the player (a close by a set change or the mute, music by hand): the
     // row's sound is over.
     if (player.URL() != sound.file || player.mediumFailed()) {
-        if (const auto lost = soundLostForWantOfOutput(); lost && player.URL() == sound.file) {
+        const bool failed = player.URL() == sound.file;
+        if (const auto lost = soundLostForWantOfOutput(); lost && failed) {
             reportNoSoundOutput(*lost);
         }
+        const bool heldOver = sound.heldOver;
         sound = {};
+        // A held bell that cannot be played holds up none of those after it.
+        if (heldOver && failed) {
+            ringNextHeldBell();
+        }
         return;
     }
     if (s.itemStopped) {
@@ -65,6 +71,7 @@ void Form1::endStartedSound() {
     MediaPlayer& player = services_.player;
     player.stop();
     player.close();
+    const bool heldOver = schedule.startedSound.heldOver;
     schedule.startedSound = {};
     schedule.itemStopped = false;
     ResetProgress();
@@ -73,4 +80,8 @@ void Form1::endStartedSound() {
     ui.Command4[1]->setText(QString::fromUtf8("暂停"));
     ui.Command4[1]->setEnabled(false);
     ui.Command4[2]->setEnabled(false);
+    // The music held more than this bell of the day before: the next one rings now.
+    if (heldOver) {
+        ringNextHeldBell();
+    }
 }

@@ -143,11 +143,13 @@ void Form1::resyncOnRowTime(const QTime& now) {
 
 bool Form1::takeOverByLaterRow(std::int32_t nowSeconds) {
     // A later row whose time has come, while the scheduler still looks at an earlier one (a long item
-    // still plays), takes over: the scan resyncs and the scheduler starts it.
-    const int i = rowTimes_.firstRowAt(tables.runTable, tables.runRowCount, nowSeconds);
+    // still plays), takes over: the scan resyncs and the scheduler starts it. Only the rows after that
+    // one are looked at: the row that sounds, or one before it, may name the whole minute in which the
+    // later row's second lies.
+    const int i = rowTimes_.firstRowAt(tables.runTable, tables.runRowCount, nowSeconds, schedule.nextRow);
     // A row that rang already (a short last bell, say, after which the schedule wrapped to row 1) is not
     // taken up again within its own second.
-    if (i > 0 && i > schedule.nextRow && !schedule.rowStarted[i]) {
+    if (i > 0 && !schedule.rowStarted[i]) {
         PrepareNextItem(true);
         return true;
     }

@@ -17,13 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-
-// The status line's colour while it warns of a missing sound.
-constexpr int kMissingSoundColour = 15;
-
-} // namespace
-
 void Form1::connectTransport() {
     connect(ui.Command4[0], &QPushButton::clicked, this, &Form1::PlaySelection);
     connect(ui.Command4[1], &QPushButton::clicked, this, &Form1::TogglePause);
@@ -60,15 +53,14 @@ void Form1::PlaySelection() {
     // holding those that came due already.
     if (!playlistWasOn) {
         playback.startedAt = now();
+        playback.heldOver.clear();
+        playback.givenUpSaid.fill(false);
     }
-    // Music started by hand plays at the volume bar's level, not at what a timetable item's fade left.
-    player.setVolume(volumeBarLevel());
     playback.playlist = chosen;
     playback.playlistCount = static_cast<int>(chosen.size());
     playback.playlistPos = 1;
-    player.setURL(chosen.first());
-    player.play();
-    pickLyricsFor(chosen.first());
+    // Music started by hand plays at the volume bar's level, not at what a timetable item's fade left.
+    startSound(chosen.first(), volumeBarLevel());
     PaintBarBackground(ui.Picture1, true);
     playback.playlistStopped = false;
     playback.roundPlayed = false;
@@ -150,7 +142,7 @@ void Form1::refreshNextSoundWarning() {
     if (!status.soundFailureText.isEmpty() && ui.Label5->text() == status.soundFailureText) {
         return;
     }
-    const bool warned = textColour(ui.Label5) == paletteColour(kMissingSoundColour);
+    const bool warned = textColour(ui.Label5) == paletteColour(kFailureColour);
     // A row that shuts the computer down needs no sound.
     const bool present = tables.runRowCount == 0 ||
                          isShutdownItem(tables.runTable.at(schedule.nextRow, kColName)) ||

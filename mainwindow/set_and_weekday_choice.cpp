@@ -161,7 +161,7 @@ void SetAndWeekdayChoice::Label3_Click(int index) {
     LoadChosenTimetable();
     writeStatusLine();
     setTextColour(w_.ui.Label3[index], paletteColour(15));
-    setTextColour(w_.ui.Label5, paletteColour(w_.tables.todayUnreadable    ? 15
+    setTextColour(w_.ui.Label5, paletteColour(w_.tables.todayUnreadable    ? kFailureColour
                                               : w_.tables.editDay % 2 == 1 ? 1
                                                                            : 9));
     w_.ui.Label6->setText(w_.ui.Label3[index]->text());

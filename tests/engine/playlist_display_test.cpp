@@ -42,36 +42,6 @@ void runToPlaylistEnd(F& f, int ms = 100) {
     }
 }
 
-TEST(HeldBell, TheEarliestRowNotStartedThatFellDueDuringTheMusicWithinTheWindow) {
-    Timetable t;
-    const char* times[] = {"8:00", "8:05", "", "8:20", "8:40"};
-    for (int i = 1; i <= 5; ++i) {
-        t.at(i, kColStart) = QString::fromUtf8(times[i - 1]);
-    }
-    std::array<bool, kMaxTimetableRows + 1> started{};
-    const std::int32_t h8 = 8 * 3600;
-    struct Case {
-        const char* name;
-        std::int32_t from, now;
-        int startedRow;
-        int held;
-    } cases[] = {
-        {"a row on the music's first second", h8, h8 + 5, 0, 1},
-        {"a row on the present second", h8 - 100, h8, 0, 1},
-        {"the earliest of two", h8 - 1, h8 + 310, 0, 1},
-        {"a started row, and the row without a time after it", h8 + 1, h8 + 310, 2, 0},
-        {"599 s ago", h8 + 301, h8 + 1200 + 599, 0, 4},
-        {"600 s ago", h8 + 301, h8 + 1200 + 600, 0, 0},
-        {"before the music began", h8 + 301, h8 + 500, 0, 0},
-        {"not due yet", h8 + 301, h8 + 1199, 0, 0},
-    };
-    for (const auto& c : cases) {
-        started.fill(false);
-        started[c.startedRow] = c.startedRow != 0;
-        EXPECT_EQ(heldRowOf(t, 5, started, c.from, c.now), c.held) << c.name;
-    }
-}
-
 TEST(ManualPlaylist, PlaysInOrderThenHandsBackToTheSchedule) {
     F f;
     f.addSound("bell.wav", 5);
@@ -135,7 +105,10 @@ TEST(ManualPlaylist, ABellThatCameDueMeanwhileRingsAtItsEnd) {
         EXPECT_EQ(rang, c.rings);
         EXPECT_EQ(w.schedule.nextRow, c.nextRowAfter);
         EXPECT_EQ(w.schedule.awaitingNext, !c.rings);
-        EXPECT_EQ(w.ui.Label5->text(), w.status.statusText);
+        // A bell given up is said until the next sound.
+        EXPECT_EQ(w.ui.Label5->text(),
+                  c.rings ? w.status.statusText
+                          : u8("铃声“2”（8:05:03）等待手动播放的音乐超过10分钟，已放弃播放！"));
         if (c.rings) {
             // The row's duration, not the file's length, ends the held bell.
             f.runFor(4.5);
@@ -180,7 +153,8 @@ TEST(ManualPlaylist, ABellWaitsForPlayingMusicAndEndsPausedMusic) {
             EXPECT_EQ(textColour(w.ui.Label5), paletteColour(9));
             // The bell is given up once it is 600 s late, and the line stops promising it.
             f.runUntil(QTime(8, 15, 3), 500);
-            EXPECT_EQ(w.ui.Label5->text(), w.status.statusText);
+            EXPECT_EQ(w.ui.Label5->text(),
+                      u8("铃声“2”（8:05:03）等待手动播放的音乐超过10分钟，已放弃播放！"));
             EXPECT_TRUE(w.playback.manualPlay);
         }
     }

@@ -40,7 +40,8 @@ TEST(SchedulerTick, StartsTheDueRowAtItsSecond) {
 }
 
 // A row whose time comes while an earlier row still sounds starts on its second and cuts it, wherever in
-// the second the status check falls; rows that follow without a time of their own are passed over.
+// the second the status check falls, and whether the rows before it name a second or a whole minute;
+// rows that follow without a time of their own are passed over.
 TEST(SchedulerTick, ARowDueWhileAnotherSoundsStartsOnItsSecond) {
     struct Case {
         const char* name;
@@ -55,6 +56,14 @@ TEST(SchedulerTick, ARowDueWhileAnotherSoundsStartsOnItsSecond) {
          {F::row("1", "8:00:00", "long.wav", "30"), F::row("2", "", "two.wav", "2"),
           F::row("3", "8:00:12", "three.wav", "2")},
          "long.wav@08:00:00.000 three.wav@08:00:12.000"},
+        {"the row that sounds names the whole minute",
+         {F::row("1", "8:00", "long.wav", "60"), F::row("2", "8:00:30", "two.wav", "2"),
+          F::row("3", "8:00:40", "three.wav", "2")},
+         "long.wav@08:00:00.000 two.wav@08:00:30.000 three.wav@08:00:40.000"},
+        {"a row before the one that sounds names the whole minute",
+         {F::row("1", "8:00", "two.wav", "2"), F::row("2", "8:00:05", "long.wav", "30"),
+          F::row("3", "8:00:20", "three.wav", "2")},
+         "two.wav@08:00:00.000 long.wav@08:00:05.000 three.wav@08:00:20.000"},
     };
     for (const int heartbeat : {0, 300}) {
         for (const Case& c : cases) {

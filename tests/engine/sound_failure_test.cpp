@@ -3,6 +3,7 @@
 // next bell rings on its second, and the report gives way to the usual line once a sound plays again.
 #include "common/utf8_text.h"
 #include "engine/palette.h"
+#include "tests/engine/log_capture.h"
 #include "tests/engine/scheduler_fixture.h"
 
 #include <QLabel>
@@ -11,28 +12,6 @@
 namespace {
 
 using F = SchedulerFixture;
-
-// The warnings the program logs while the object lives.
-class LogCapture {
-public:
-    LogCapture() { previous_ = qInstallMessageHandler(&LogCapture::keep); }
-    ~LogCapture() {
-        qInstallMessageHandler(previous_);
-        lines().clear();
-    }
-    static QStringList& lines() {
-        static QStringList kept;
-        return kept;
-    }
-
-private:
-    static void keep(QtMsgType type, const QMessageLogContext&, const QString& text) {
-        if (type == QtWarningMsg) {
-            lines() << text;
-        }
-    }
-    QtMessageHandler previous_ = nullptr;
-};
 
 const QString kNoDevice = u8("没有可用的声音设备，铃声无法播放，请检查音箱和声音设置！");
 const QString kUnplayable = u8("当前要播放的声音文件无法播放，请重新设置！");
