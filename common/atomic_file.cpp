@@ -1,10 +1,10 @@
 #include "common/atomic_file.h"
 
 #include "common/descriptor_writes.h"
+#include "common/file_descriptor.h"
 #include "common/file_problem.h"
-#include "common/folder_sync.h"
 #include "common/plain_file.h"
-#include "common/temporary_name.h"
+#include "common/replacement_file.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,17 +16,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Once the rename is done the new file is what every reader sees: the write has happened. The folder's
-// sync only makes it survive a power cut, so a folder that cannot be opened for it (one that may be
-// written but not read) or a sync that fails never turns a done write into a reported failure, which
-// would leave the program believing the old content while the file holds the new one.
-void syncAfterRename(const QString& path) {
-    if (const FileResult synced = syncFolderOf(path); !synced) {
-        qWarning("written, but the folder could not be synced: %s: %s", qPrintable(path),
-                 qPrintable(synced.error));
-    }
-}
 
 // The file a write replaces. A data file that its owner made a link to a file elsewhere is written where
 // the link points, beside that file; a chain of links that never ends leaves the name itself.
@@ -56,73 +45,9 @@ mode_t modeOf(QFileDevice::Permissions p) {
 // Fills the temporary file open as fd; a failure says why.
 using Filler = std::function<FileResult(int fd)>;
 
-// A temporary file beside a target: removed again unless it was renamed over the target.
-class Temporary {
-public:
-    Temporary(int folder, QByteArray target) : folder_(folder), target_(std::move(target)) {}
-    Temporary(const Temporary&) = delete;
-    Temporary& operator=(const Temporary&) = delete;
-    ~Temporary() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-        if (!renamed_ && !name_.isEmpty()) {
-            ::unlinkat(folder_, name_.constData(), 0);
-        }
-        if (folder_ >= 0) {
-            ::close(folder_);
-        }
-    }
-    // Opens the folder and makes the file in it; 0, or the error number.
-    static int make(const QString& target, mode_t mode, std::optional<Temporary>& made) {
-        const QFileInfo where(target);
-        int folder = -1;
-        do {
-            folder =
-                ::open(QFile::encodeName(where.absolutePath()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-        } while (folder < 0 && errno == EINTR);
-        if (folder < 0) {
-            return errno;
-        }
-        made.emplace(folder, QFile::encodeName(where.fileName()));
-        made->fd_ = createTemporaryFor(folder, made->target_, mode, made->name_);
-        if (made->fd_ < 0) {
-            const int why = errno;
-            made->name_.clear();
-            return why;
-        }
-        return 0;
-    }
-    int fd() const { return fd_; }
-    // Syncs and closes the file and renames it over the target; 0, or the error number.
-    int commit() {
-        // The bytes reach the disk before the name does, so a power cut leaves the old file or the new one.
-        if (::fsync(fd_) != 0 && errno != EINVAL && errno != ENOTSUP) {
-            return errno;
-        }
-        const int closed = ::close(fd_);
-        fd_ = -1;
-        if (closed != 0 && errno != EINTR) {
-            return errno;
-        }
-        if (::renameat(folder_, name_.constData(), folder_, target_.constData()) != 0) {
-            return errno;
-        }
-        renamed_ = true;
-        return 0;
-    }
-
-private:
-    int folder_;
-    QByteArray target_;
-    QByteArray name_;
-    int fd_ = -1;
-    bool renamed_ = false;
-};
-
-// Writes the new content of path into a temporary file beside the file it replaces and renames it over that
-// file. A new file is made with the permissions given, or else those of the file it replaces, or else the
-// default ones within the umask; none of the content is in it before they are set.
+// Writes the new content of path through a replacement of the file it names (see replacement_file.h). A new
+// file is made with the permissions given, else those of the plain file it replaces, else the default ones
+// within the umask.
 FileResult replaceThroughTemporary(const QString& path, std::optional<QFileDevice::Permissions> permissions,
                                    const Filler& fill) {
     const QString target = fileToReplace(path);
@@ -136,23 +61,27 @@ FileResult replaceThroughTemporary(const QString& path, std::optional<QFileDevic
     if (exists && ::access(targetPath.constData(), W_OK) != 0) {
         return FileResult::failure(fileProblem(errno));
     }
-    const bool ownMode = permissions.has_value() || exists;
-    std::optional<Temporary> temporary;
-    if (const int why = Temporary::make(target, ownMode ? 0600 : 0666, temporary); why != 0) {
-        return FileResult::failure(fileProblem(why));
-    }
-    if (ownMode &&
-        ::fchmod(temporary->fd(), permissions ? modeOf(*permissions) : existing.st_mode & 0777) != 0) {
+    const QFileInfo where(target);
+    // Opened for its path alone: a folder that may be written but not read still takes the file.
+    const Descriptor folder(openRetrying(AT_FDCWD, QFile::encodeName(where.absolutePath()).constData(),
+                                         O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.valid()) {
         return FileResult::failure(fileProblem(errno));
     }
-    if (FileResult filled = fill(temporary->fd()); !filled) {
-        return filled;
-    }
-    if (const int why = temporary->commit(); why != 0) {
+    ReplacementFile replacement(folder.get(), QFile::encodeName(where.fileName()));
+    const std::optional<mode_t> mode =
+        permissions ? std::optional<mode_t>(modeOf(*permissions)) : std::nullopt;
+    if (const int why =
+            replacement.create(exists && S_ISREG(existing.st_mode) ? &existing : nullptr, mode, 0666);
+        why != 0) {
         return FileResult::failure(fileProblem(why));
     }
-    temporary.reset();
-    syncAfterRename(target);
+    if (FileResult filled = fill(replacement.fd()); !filled) {
+        return filled;
+    }
+    if (const int why = replacement.commit(); why != 0) {
+        return FileResult::failure(fileProblem(why));
+    }
     return FileResult::success();
 }
 
@@ -187,18 +116,7 @@ FileResult copyFileAtomically(const QString& src, const QString& dst) {
         return FileResult::failure(plainFileProblem(opened));
     }
     return replaceThroughTemporary(dst, std::nullopt, [&in](int fd) {
-        // Sound and video files can be large: they go across in pieces, never whole in memory.
-        constexpr qint64 kPiece = 1 << 20;
-        while (!in.atEnd()) {
-            const QByteArray piece = in.read(kPiece);
-            if (in.error() != QFileDevice::NoError || piece.isEmpty()) {
-                return FileResult::failure(in.errorString());
-            }
-            if (!writeAll(fd, piece.constData(), piece.size())) {
-                return FileResult::failure(fileProblem(errno));
-            }
-        }
-        return FileResult::success();
+        return copyAll(in.handle(), fd) ? FileResult::success() : FileResult::failure(fileProblem(errno));
     });
 }
 

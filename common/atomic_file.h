@@ -15,7 +15,8 @@ struct FileResult {
 };
 
 // Writes bytes to a temporary file beside path and renames it over path, so a failed write leaves the
-// old file whole. Success means the rename was done; the folder is then synced as far as it can be.
+// old file whole; the new file's mode, owner and group follow replacement_file.h. Success means the rename
+// was done; the folder is then synced as far as it can be.
 FileResult writeFileAtomically(const QString& path, const QByteArray& bytes);
 // The same, the new file getting the given permissions before any byte is written into it.
 FileResult writeFileAtomically(const QString& path, const QByteArray& bytes,

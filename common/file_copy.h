@@ -15,7 +15,8 @@ enum class FolderLinks { Follow, Refuse };
 // Copies src to dst through a temporary file in dst's folder (see temporary_name.h) and a rename over dst's
 // name, so that whatever stands at dst (a file, or a link, which is replaced and never written through) is
 // replaced whole or not at all. A new file takes src's permissions within the umask; a replaced plain file
-// keeps its own. A dst that is src itself is left alone. A failure says why in fileProblem's words.
+// keeps its own permission bits, owner and group (see replacement_file.h). A dst that is src itself is left
+// alone. A failure says why in fileProblem's words.
 // Paths given as text reach GBK-named files too (see file_name_bytes.h).
 FileResult copyFileReplacingName(const QString& src, const QString& dst, SourceLinks sourceLinks,
                                  FolderLinks folderLinks);

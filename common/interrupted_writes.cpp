@@ -1,11 +1,11 @@
 #include "common/interrupted_writes.h"
 
+#include "common/file_descriptor.h"
+#include "common/file_name_bytes.h"
 #include "common/temporary_name.h"
 
-#include <QFile>
 #include <cerrno>
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -15,7 +15,8 @@ QStringList removeInterruptedWrites(const QString& folder) {
     if (folder.isEmpty()) {
         return notRemoved;
     }
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd =
+        openRetrying(AT_FDCWD, nameBytes::pathBytes(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         return notRemoved;
     }
@@ -38,7 +39,7 @@ QStringList removeInterruptedWrites(const QString& folder) {
             continue;
         }
         if (::unlinkat(fd, name.constData(), 0) != 0 && errno != ENOENT) {
-            notRemoved << folder + QLatin1Char('/') + QFile::decodeName(name);
+            notRemoved << folder + QLatin1Char('/') + nameBytes::toText(name);
         }
     }
     ::closedir(dir);

@@ -1,5 +1,7 @@
 #include "common/plain_file.h"
 
+#include "common/file_descriptor.h"
+
 #include <QFile>
 #include <cerrno>
 #include <fcntl.h>
@@ -8,10 +10,7 @@
 
 PlainFileStatus openPlainFile(const QString& path, QFile& file) {
     const QByteArray name = QFile::encodeName(path);
-    int fd = -1;
-    do {
-        fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
+    const int fd = openRetrying(AT_FDCWD, name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         return errno == ENOENT || errno == ENOTDIR ? PlainFileStatus::Missing : PlainFileStatus::Unreadable;
     }

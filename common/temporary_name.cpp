@@ -1,10 +1,11 @@
 #include "common/temporary_name.h"
 
+#include "common/file_descriptor.h"
+
 #include <QFile>
 #include <QRandomGenerator>
 #include <cerrno>
 #include <climits>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -47,11 +48,8 @@ int createTemporaryFor(int folder, const QByteArray& targetName, mode_t mode, QB
         for (qsizetype i = 0; i < kSuffixLength; ++i) {
             temporaryName += letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)];
         }
-        int fd = -1;
-        do {
-            fd = ::openat(folder, temporaryName.constData(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode);
-        } while (fd < 0 && errno == EINTR);
+        const int fd = openRetrying(folder, temporaryName.constData(),
+                                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST) {
             return fd;
         }

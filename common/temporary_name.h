@@ -5,10 +5,11 @@
 #include <sys/types.h>
 
 // Every file the programs write or copy goes first to a temporary file beside its target and is then
-// renamed over the target's name. A write cut short by a kill leaves that temporary file behind, so its name
-// must tell it apart from every file a user keeps: it begins with ".belvora-part-" (hidden, and no name a
-// person gives a copy of their own), then the target's name, a dot and six letters or digits. The clean-up
-// of leftovers removes such names and no other; the copies of backups and restores never take them.
+// renamed over the target's name (replacement_file.h). A write cut short by a kill leaves that temporary file
+// behind, so its name must tell it apart from every file a user keeps: it begins with ".belvora-part-"
+// (hidden, and no name a person gives a copy of their own), then the target's name, a dot and six letters or
+// digits. The clean-up of leftovers removes such names and no other; the copies of backups and restores never
+// take them.
 
 // Creates a new temporary file for the target named targetName (in the file system's encoding) in the
 // folder open as folder (an O_PATH descriptor serves), with mode before the umask: never through a link, and

@@ -1,60 +1,116 @@
 #include "dialogs/folder_copy.h"
 
+#include "common/file_name_bytes.h"
 #include "common/file_problem.h"
 #include "common/interrupted_writes.h"
 #include "common/temporary_name.h"
 #include "common/utf8_text.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QThread>
+#include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
 struct FileToCopy {
-    QString from;
-    QString to;
+    QByteArray from;
+    QByteArray to;
 };
-
-// Why a folder cannot be read: the system's answer to opening it.
-QString folderReadProblem(const QString& folder) {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::close(fd);
-        return {};
-    }
-    return fileProblem(errno);
-}
 
 // Why files cannot be copied into a folder as it stands: nothing there (it could not be made), a link, or
 // something that is no folder. Empty when it is a folder.
-QString destinationProblem(const QString& folder) {
+QString destinationProblem(const QByteArray& folder) {
     struct stat info {};
-    if (::lstat(QFile::encodeName(folder).constData(), &info) != 0) {
+    if (::lstat(folder.constData(), &info) != 0) {
         return fileProblem(errno);
     }
     if (S_ISLNK(info.st_mode)) {
         return linkProblem();
     }
     if (!S_ISDIR(info.st_mode)) {
-        return u8("不是文件夹");
+        return fileProblem(ENOTDIR);
     }
     return {};
 }
 
-bool isLink(const QFileInfo& file) {
+bool isLink(const QByteArray& path) {
     struct stat info {};
-    return ::lstat(QFile::encodeName(file.filePath()).constData(), &info) == 0 && S_ISLNK(info.st_mode);
+    return ::lstat(path.constData(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+// What an entry that is no plain file is, in a message's words.
+QString kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) {
+        return u8("文件夹");
+    }
+    if (S_ISFIFO(mode)) {
+        return u8("命名管道");
+    }
+    if (S_ISSOCK(mode)) {
+        return u8("套接字");
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return u8("设备");
+    }
+    return u8("特殊文件");
+}
+
+// Why a link that is followed leads to no plain file; empty when it does.
+QString followedLinkProblem(const QByteArray& path) {
+    struct stat target {};
+    if (::stat(path.constData(), &target) != 0) {
+        switch (errno) {
+        case ENOENT:
+            return u8("链接指向的文件不存在");
+        case ELOOP:
+            return u8("链接循环");
+        default:
+            return u8("链接无法打开：") + fileProblem(errno);
+        }
+    }
+    return S_ISREG(target.st_mode) ? QString() : u8("链接指向") + kindOf(target.st_mode);
+}
+
+// Sorts the entries of the folder copied from into the files to copy into `to` and the failures that name
+// the rest.
+void sortEntries(const QByteArray& from, QList<QByteArray> names, const QByteArray& to, SourceLinks links,
+                 std::vector<FileToCopy>& inside, std::vector<CopyFailure>& failures) {
+    std::sort(names.begin(), names.end());
+    for (const QByteArray& name : std::as_const(names)) {
+        const QByteArray path = from + '/' + name;
+        const auto leftOut = [&](CopyFailure::Kind kind, const QString& why) {
+            failures.push_back({kind, nameBytes::pathText(path), why});
+        };
+        struct stat info {};
+        if (::lstat(path.constData(), &info) != 0) {
+            leftOut(CopyFailure::FileNotCopied, fileProblem(errno));
+            continue;
+        }
+        // A write of the programs' own, running or cut short: no file of the folder's.
+        if (S_ISREG(info.st_mode) && isTemporaryName(name)) {
+            continue;
+        }
+        if (S_ISLNK(info.st_mode)) {
+            if (links == SourceLinks::Refuse) {
+                leftOut(CopyFailure::FileNotCopied, linkProblem());
+                continue;
+            }
+            if (const QString why = followedLinkProblem(path); !why.isEmpty()) {
+                leftOut(CopyFailure::EntryLeftOut, why);
+                continue;
+            }
+        } else if (!S_ISREG(info.st_mode)) {
+            leftOut(CopyFailure::EntryLeftOut, u8("是") + kindOf(info.st_mode));
+            continue;
+        }
+        inside.push_back({path, to + '/' + name});
+    }
 }
 
 } // namespace
 
-FileResult copyIntoFolder(const QString& from, const QString& to, SourceLinks links) {
+FileResult copyIntoFolder(const QByteArray& from, const QByteArray& to, SourceLinks links) {
     return copyFileReplacingName(from, to, links, FolderLinks::Refuse);
 }
 
@@ -63,51 +119,35 @@ FolderCopyOutcome runFolderCopy(const FolderCopyPlan& plan, const FileCopier& co
                                 const std::function<bool()>& stop) {
     FolderCopyOutcome outcome;
     for (const QString& folder : plan.makeFolders) {
+        const QByteArray bytes = nameBytes::pathBytes(folder);
         struct stat info {};
-        if (::lstat(QFile::encodeName(folder).constData(), &info) == 0) {
+        if (::lstat(bytes.constData(), &info) == 0) {
             // Something of that name stands there; the copies into it say whether it serves.
             continue;
         }
-        if (::mkdir(QFile::encodeName(folder).constData(), 0777) != 0) {
+        if (::mkdir(bytes.constData(), 0777) != 0) {
             outcome.failures.push_back({CopyFailure::FolderNotMade, folder, fileProblem(errno)});
         }
     }
 
     std::vector<FileToCopy> files;
     for (const FolderCopyPlan::Pair& pair : plan.copies) {
+        const QByteArray from = nameBytes::pathBytes(pair.from);
+        const QByteArray to = nameBytes::pathBytes(pair.to);
         // Nothing is taken through a linked folder where links are refused, however many files it holds.
-        if (plan.sourceLinks == SourceLinks::Refuse && isLink(QFileInfo(pair.from))) {
+        if (plan.sourceLinks == SourceLinks::Refuse && isLink(from)) {
             outcome.failures.push_back({CopyFailure::FolderNotCopied, pair.from, linkProblem()});
             continue;
         }
-        if (const QString why = folderReadProblem(pair.from); !why.isEmpty()) {
-            outcome.failures.push_back({CopyFailure::FolderNotRead, pair.from, why});
+        // Listed by the bytes of the names, so that a name that is no UTF-8 is copied as it is.
+        QList<QByteArray> names;
+        if (!nameBytes::folderEntries(from, names)) {
+            outcome.failures.push_back({CopyFailure::FolderNotRead, pair.from, fileProblem(errno)});
             continue;
         }
-        // Dangling links and the like are listed too, so that a refused link is named.
-        const QFileInfoList entries =
-            QDir(pair.from).entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
         std::vector<FileToCopy> inside;
-        for (const QFileInfo& entry : entries) {
-            // A temporary file of a write cut short is no file of the folder's.
-            if (isTemporaryName(entry.fileName())) {
-                continue;
-            }
-            const QString to = pair.to + QLatin1Char('/') + entry.fileName();
-            if (isLink(entry)) {
-                if (plan.sourceLinks == SourceLinks::Refuse) {
-                    outcome.failures.push_back({CopyFailure::FileNotCopied, entry.filePath(), linkProblem()});
-                    continue;
-                }
-                if (!entry.isFile()) {
-                    continue; // a link to nothing, or to a pipe or a device: no file to copy
-                }
-            } else if (!entry.isFile()) {
-                continue; // pipes, sockets and devices are no files of a backup
-            }
-            inside.push_back({entry.filePath(), to});
-        }
-        if (const QString why = destinationProblem(pair.to); !why.isEmpty()) {
+        sortEntries(from, std::move(names), to, plan.sourceLinks, inside, outcome.failures);
+        if (const QString why = destinationProblem(to); !why.isEmpty()) {
             // One line for the folder rather than one for every file that could not go into it.
             auto made =
                 std::find_if(outcome.failures.begin(), outcome.failures.end(), [&](const CopyFailure& f) {
@@ -137,7 +177,7 @@ FolderCopyOutcome runFolderCopy(const FolderCopyPlan& plan, const FileCopier& co
         if (const FileResult copied = copy(from, to, plan.sourceLinks)) {
             ++outcome.filesCopied;
         } else {
-            outcome.failures.push_back({CopyFailure::FileNotCopied, to, copied.error});
+            outcome.failures.push_back({CopyFailure::FileNotCopied, nameBytes::pathText(to), copied.error});
         }
         progress(++done, total);
     }
@@ -166,6 +206,9 @@ QString failureLines(const FolderCopyOutcome& outcome, int named) {
             break;
         case CopyFailure::FileNotCopied:
             line = u8("无法复制文件：%1（%2）");
+            break;
+        case CopyFailure::EntryLeftOut:
+            line = u8("未复制：%1（%2）");
             break;
         }
         line = line.arg(f.path, f.reason);

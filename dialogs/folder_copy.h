@@ -13,12 +13,13 @@
 class QThread;
 
 // Copies a file's bytes over another through a temporary file and a rename, refusing a link at the source
-// when asked; tests put slow or failing copies in its place.
-using FileCopier = std::function<FileResult(const QString& from, const QString& to, SourceLinks links)>;
+// when asked; the paths are the bytes of the names on disk, which need not be UTF-8. Tests put slow or
+// failing copies in its place.
+using FileCopier = std::function<FileResult(const QByteArray& from, const QByteArray& to, SourceLinks links)>;
 
 // The copier of backups and restores: a link standing where a file goes is replaced as a name, and a
 // folder written into that is a link is refused.
-FileResult copyIntoFolder(const QString& from, const QString& to, SourceLinks links);
+FileResult copyIntoFolder(const QByteArray& from, const QByteArray& to, SourceLinks links);
 
 // What a backup or a restore does on disk.
 struct FolderCopyPlan {
@@ -31,9 +32,11 @@ struct FolderCopyPlan {
         // removeInterruptedWrites).
         bool clearLeftovers = false;
     };
-    // The plain files lying directly in each `from` (no subfolders, no hidden files, no temporary files of
-    // writes) are copied into its `to` under their own names, replacing files of the same name. A `to`
-    // that is a link is refused.
+    // The plain files lying directly in each `from`, hidden ones included, are copied into its `to` under
+    // the bytes of their own names, replacing files of the same name. The temporary files of the programs'
+    // writes are passed over: they are no files of the folder, only what a write cut short left. Every
+    // other entry (a subfolder, a named pipe, a socket, a device, a link to none of those or to nothing) is
+    // named as left out, with what it is. A `to` that is a link is refused.
     std::vector<Pair> copies;
     // Whether a link among the files of a `from`, or a `from` that is itself a link, is followed to what it
     // points to, or named as not copied: a folder that others can write to may hold links to the user's
@@ -43,8 +46,10 @@ struct FolderCopyPlan {
 
 // A folder or file that was not made, read or copied, and why in the system's words.
 struct CopyFailure {
-    enum Kind { FolderNotMade, FolderNotRead, FolderRefused, FolderNotCopied, FileNotCopied };
+    // EntryLeftOut: an entry of a folder copied from that is no plain file, so not copied.
+    enum Kind { FolderNotMade, FolderNotRead, FolderRefused, FolderNotCopied, FileNotCopied, EntryLeftOut };
     Kind kind;
+    // As text: a name that is no UTF-8 shows as its GBK text.
     QString path;
     QString reason;
     // For a folder written into: how many files were not copied because of it.

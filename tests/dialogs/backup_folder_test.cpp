@@ -3,12 +3,20 @@
 #include "dialogs/folder_copy.h"
 #include "platform/drive_types.h"
 #include "platform/fake_drive_types.h"
+#include "tests/fixtures/byte_names.h"
+#include "tests/fixtures/socket_folder.h"
 #include "tests/fixtures/temp_folder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -139,12 +147,11 @@ FolderCopyPlan backupPlan(const QString& src, const QString& dst) {
     return plan;
 }
 
-TEST(FolderCopy, CopiesThePlainFilesAndLeavesHiddenFilesAndSubfoldersOut) {
+TEST(FolderCopy, CopiesEveryPlainFileHiddenOnesIncluded) {
     TempFolder t;
     t.write("src/music/a.wav", "AAAA");
     t.write("src/music/b.mp3", "BB");
     t.write("src/music/.hidden.wav", "H");
-    t.write("src/music/sub/c.wav", "C");
     t.write("src/table/zvfil11.txt", "T11");
     t.write("dst/bak/table/zvfil11.txt", "old");
     t.write("dst/bak/table/keep.txt", "mine");
@@ -154,16 +161,115 @@ TEST(FolderCopy, CopiesThePlainFilesAndLeavesHiddenFilesAndSubfoldersOut) {
         [&](int done, int total) { steps.emplace_back(done, total); }, [] { return false; });
 
     EXPECT_TRUE(outcome.complete());
-    EXPECT_EQ(outcome.filesCopied, 3);
+    EXPECT_EQ(outcome.filesCopied, 4);
     EXPECT_EQ(t.read("dst/bak/music/a.wav"), "AAAA");
     EXPECT_EQ(t.read("dst/bak/music/b.mp3"), "BB");
+    EXPECT_EQ(t.read("dst/bak/music/.hidden.wav"), "H");
     EXPECT_EQ(t.read("dst/bak/table/zvfil11.txt"), "T11");
     EXPECT_EQ(t.read("dst/bak/table/keep.txt"), "mine");
-    EXPECT_FALSE(t.exists("dst/bak/music/.hidden.wav"));
-    EXPECT_FALSE(t.exists("dst/bak/music/sub"));
-    EXPECT_EQ(steps, (std::vector<std::pair<int, int>>{{0, 3}, {1, 3}, {2, 3}, {3, 3}}));
+    EXPECT_EQ(steps, (std::vector<std::pair<int, int>>{{0, 4}, {1, 4}, {2, 4}, {3, 4}, {4, 4}}));
     // No temporary file is left beside the copies.
     EXPECT_EQ(QDir(t.file("dst/bak/table")).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+TEST(FolderCopy, EveryEntryThatIsNoPlainFileIsNamedWithWhatItIs) {
+    // Sockets need a short path.
+    const SocketFolder top;
+    ASSERT_TRUE(top.isValid());
+    const QString music = top.filePath("src/music");
+    QDir().mkpath(music);
+    QDir().mkpath(top.filePath("src/table"));
+    const auto at = [&](const char* name) { return QFile::encodeName(music + "/" + name); };
+    writeAtBytes(at("a.wav"), "A");
+    writeAtBytes(top.filePath("song.mp3").toUtf8(), "S");
+    QDir().mkpath(music + "/sub");
+    ASSERT_EQ(::mkfifo(at("pipe").constData(), 0600), 0);
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(sock, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, at("sock").constData(), sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(sock);
+    // A device can be made by an administrator only.
+    const bool device = ::mknod(at("tty").constData(), S_IFCHR | 0600, ::makedev(5, 0)) == 0;
+    ASSERT_TRUE(QFile::link(top.filePath("nothing"), music + "/dangling.wav"));
+    ASSERT_TRUE(QFile::link(top.filePath("song.mp3"), music + "/good.mp3"));
+    ASSERT_TRUE(QFile::link(top.filePath("src/table"), music + "/tofolder"));
+
+    for (const SourceLinks links : {SourceLinks::Follow, SourceLinks::Refuse}) {
+        const bool follow = links == SourceLinks::Follow;
+        QDir(top.filePath("dst")).removeRecursively();
+        FolderCopyPlan plan = backupPlan(top.filePath("src"), top.filePath("dst"));
+        plan.sourceLinks = links;
+        const FolderCopyOutcome outcome = runFolderCopy(
+            plan, copyIntoFolder, [](int, int) {}, [] { return false; });
+
+        const auto entry = [&](const char* name, const char* why) {
+            return CopyFailure{CopyFailure::EntryLeftOut, music + "/" + name, u8(why)};
+        };
+        const auto link = [&](const char* name) {
+            return CopyFailure{CopyFailure::FileNotCopied, music + "/" + name, u8("是链接")};
+        };
+        std::vector<CopyFailure> expected;
+        expected.push_back(follow ? entry("dangling.wav", "链接指向的文件不存在") : link("dangling.wav"));
+        if (!follow) {
+            expected.push_back(link("good.mp3"));
+        }
+        expected.push_back(entry("pipe", "是命名管道"));
+        expected.push_back(entry("sock", "是套接字"));
+        expected.push_back(entry("sub", "是文件夹"));
+        expected.push_back(follow ? entry("tofolder", "链接指向文件夹") : link("tofolder"));
+        if (device) {
+            expected.push_back(entry("tty", "是设备"));
+        }
+        EXPECT_EQ(outcome.failures, expected) << follow << "\n" << failureLines(outcome, 20).toStdString();
+        EXPECT_EQ(outcome.filesCopied, follow ? 2 : 1);
+        EXPECT_EQ(namesAtBytes(QFile::encodeName(top.filePath("dst/music"))),
+                  follow ? QList<QByteArray>({"a.wav", "good.mp3"}) : QList<QByteArray>({"a.wav"}));
+        if (follow) {
+            EXPECT_EQ(failureLines(outcome, 2),
+                      u8("未复制：%1（链接指向的文件不存在）\n未复制：%2（是命名管道）\n……共 %3 项未能完成。")
+                          .arg(music + "/dangling.wav", music + "/pipe")
+                          .arg(expected.size()));
+        }
+    }
+}
+
+TEST(FolderCopy, ANameThatIsNoUtf8IsCopiedUnderItsOwnBytesAndNamedByItsGbkText) {
+    TempFolder t;
+    t.makeFolder("src/music");
+    t.makeFolder("src/table");
+    t.write("src/table/zvfil11.txt",
+            gbkBytes(u8("\"/m\"\r\n\"上课\",\"8:00\",\"上课.wav\",\"5\",\"80\",\"/m/\"\r\n")));
+    // As unzip leaves a Windows archive's names: GBK bytes.
+    const QByteArray src = QFile::encodeName(t.file("src/music")) + '/';
+    const QByteArray sound = gbkBytes(u8("上课.wav"));
+    const QByteArray lyrics = gbkBytes(u8("上课.lrc"));
+    const QByteArray lyricsText = gbkBytes(u8("[00:01]上课了\r\n"));
+    writeAtBytes(src + sound, "RIFF-lesson");
+    writeAtBytes(src + lyrics, lyricsText);
+    ASSERT_EQ(::mkdir((src + gbkBytes(u8("旧铃声"))).constData(), 0755), 0);
+
+    const FolderCopyOutcome outcome = runFolderCopy(
+        backupPlan(t.file("src"), t.file("bak")), copyIntoFolder, [](int, int) {}, [] { return false; });
+    const QByteArray bak = QFile::encodeName(t.file("bak/music")) + '/';
+    EXPECT_EQ(namesAtBytes(QFile::encodeName(t.file("bak/music"))), QList<QByteArray>({lyrics, sound}));
+    EXPECT_EQ(readAtBytes(bak + sound), "RIFF-lesson");
+    EXPECT_EQ(readAtBytes(bak + lyrics), lyricsText);
+    EXPECT_EQ(outcome.filesCopied, 3);
+    EXPECT_EQ(outcome.failures, (std::vector<CopyFailure>{{CopyFailure::EntryLeftOut,
+                                                           t.file(u8("src/music/旧铃声")), u8("是文件夹")}}));
+
+    // A copy that fails names the file by its text too: a folder stands where the lyrics go.
+    ASSERT_EQ(::unlink((bak + lyrics).constData()), 0);
+    ASSERT_EQ(::mkdir((bak + lyrics).constData(), 0755), 0);
+    ASSERT_EQ(::mkdir((bak + lyrics + "/x").constData(), 0755), 0);
+    const FolderCopyOutcome again = runFolderCopy(
+        backupPlan(t.file("src"), t.file("bak")), copyIntoFolder, [](int, int) {}, [] { return false; });
+    EXPECT_EQ(failureLines(again, 10),
+              u8("未复制：%1（是文件夹）\n无法复制文件：%2（是文件夹）")
+                  .arg(t.file(u8("src/music/旧铃声")), t.file(u8("bak/music/上课.lrc"))));
 }
 
 TEST(FolderCopy, WhatFailsIsNamedWithItsReasonAndTheRestIsCopied) {
@@ -221,7 +327,7 @@ TEST(FolderCopy, AStoppedCopyLeavesTheRemainingFilesAsTheyWere) {
     int copies = 0;
     const FolderCopyOutcome outcome = runFolderCopy(
         plan,
-        [&](const QString& a, const QString& b, SourceLinks links) {
+        [&](const QByteArray& a, const QByteArray& b, SourceLinks links) {
             ++copies;
             return copyIntoFolder(a, b, links);
         },

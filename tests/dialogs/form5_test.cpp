@@ -42,13 +42,12 @@ struct Form5Fixture : DialogFixture {
         ASSERT_TRUE(waitUntil([&] { return !dialog || !dialog->copying(); }));
         QTest::qWait(1);
     }
-    // A program folder with two sounds, a lyrics file, two timetables and what must not be copied.
+    // A program folder with two sounds, a lyrics file, a hidden file and two timetables.
     void fillProgramFolder() {
         folder.write("music/bell.wav", "RIFF-bell");
         folder.write("music/song.mp3", "ID3-song");
         folder.write("music/song.lrc", "[00:01]la");
         folder.write("music/.hidden.wav", "hidden");
-        folder.write("music/sub/inner.wav", "inner");
         folder.write("table/zvfil11.txt", "\"C:\\zv\\music\"\r\n");
         folder.write("table/zvfil20.txt", "\"/home/u/Belvora/music\"\r\n");
     }
@@ -129,11 +128,11 @@ TEST(Form5, BackupMakesTheFolderChainAndCopiesThePlainFiles) {
     const QString bak = "a/b/c/";
     EXPECT_EQ(QDir(f.other.file(bak + "music"))
                   .entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot),
-              QStringList({"bell.wav", "song.lrc", "song.mp3"}));
+              QStringList({".hidden.wav", "bell.wav", "song.lrc", "song.mp3"}));
     EXPECT_EQ(QDir(f.other.file(bak + "table")).entryList(QDir::Files | QDir::Hidden),
               QStringList({"zvfil11.txt", "zvfil20.txt"}));
-    for (const char* name :
-         {"music/bell.wav", "music/song.lrc", "music/song.mp3", "table/zvfil11.txt", "table/zvfil20.txt"}) {
+    for (const char* name : {"music/.hidden.wav", "music/bell.wav", "music/song.lrc", "music/song.mp3",
+                             "table/zvfil11.txt", "table/zvfil20.txt"}) {
         EXPECT_EQ(f.other.read(bak + name), f.folder.read(name)) << name;
     }
 }
@@ -185,7 +184,7 @@ TEST(Form5, RestoreNeedsBothFoldersAndKeepsFilesTheBackupDoesNotHold) {
     EXPECT_EQ(f.folder.read("table/zvfil11.txt"), "restored");
     EXPECT_EQ(f.folder.read("table/zvfil71.txt"), "only here");
     EXPECT_EQ(f.folder.read("music/bell.wav"), "restored bell");
-    EXPECT_FALSE(f.folder.exists("table/.hidden"));
+    EXPECT_EQ(f.folder.read("table/.hidden"), "h");
 }
 
 TEST(Form5, AFileThatCannotBeCopiedIsNamedAndTheDialogStaysOpen) {
@@ -209,8 +208,8 @@ TEST(Form5, AFileThatCannotBeCopiedIsNamedAndTheDialogStaysOpen) {
         EXPECT_TRUE(last.text.contains(u8("无法复制文件：%1（是文件夹）").arg(blocked)))
             << last.text.toStdString();
         EXPECT_FALSE(last.text.contains(u8("完成！")));
-        // Backup: two sounds, a lyrics file and one timetable went; restore: a sound and one timetable.
-        EXPECT_TRUE(last.text.endsWith(backup ? u8("\n其余 4 个文件已备份。")
+        // Backup: three sounds, a lyrics file and one timetable went; restore: a sound and one timetable.
+        EXPECT_TRUE(last.text.endsWith(backup ? u8("\n其余 5 个文件已备份。")
                                               : u8("\n其余 2 个文件已恢复，软件重启后生效。")))
             << last.text.toStdString();
         ASSERT_FALSE(f.dialog.isNull());
@@ -252,7 +251,7 @@ TEST(Form5, WhenNothingCouldBeCopiedTheMessageSaysSoAndWhy) {
         const QString text = f.messages.shown.back().text;
         const QString music = backup ? f.other.file("blocked/music") : f.folder.file("music");
         const QString table = backup ? f.other.file("blocked/table") : f.folder.file("table");
-        const QString reasons = backup ? u8("无法创建文件夹：%1（不是文件夹），其中的 3 个文件未复制\n"
+        const QString reasons = backup ? u8("无法创建文件夹：%1（不是文件夹），其中的 4 个文件未复制\n"
                                             "无法创建文件夹：%2（不是文件夹），其中的 2 个文件未复制\n")
                                        : u8("不能写入文件夹：%1（不是文件夹），其中的 1 个文件未复制\n"
                                             "不能写入文件夹：%2（不是文件夹），其中的 1 个文件未复制\n");
@@ -286,7 +285,7 @@ TEST(Form5, ABackupReplacesPlantedLinksAndRefusesALinkedFolder) {
     ASSERT_FALSE(f.messages.shown.empty());
     const QString text = f.messages.shown.back().text;
     EXPECT_TRUE(text.contains(
-        u8("不能写入文件夹：%1（是链接），其中的 3 个文件未复制").arg(f.other.file("bak/music"))))
+        u8("不能写入文件夹：%1（是链接），其中的 4 个文件未复制").arg(f.other.file("bak/music"))))
         << text.toStdString();
     EXPECT_TRUE(text.endsWith(u8("其余 2 个文件已备份。"))) << text.toStdString();
 }
@@ -387,8 +386,36 @@ TEST(Form5, NeitherABackupNorARestoreCopiesTheLeftoverOfAWriteCutShort) {
         f.ok(f.other.file("bak"));
         EXPECT_EQ(f.texts().last(), backup ? u8("作息表备份完成！") : u8("作息表恢复完成！软件重启后生效。"));
         // Only the plain files of the folder copied from arrived, each under its own name.
-        EXPECT_EQ(names("music"), backup ? QStringList({"bell.wav", "song.lrc", "song.mp3"}) : music);
+        EXPECT_EQ(names("music"),
+                  backup ? QStringList({".hidden.wav", "bell.wav", "song.lrc", "song.mp3"}) : music);
         EXPECT_EQ(names("table"), backup ? QStringList({"zvfil11.txt", "zvfil20.txt"}) : table);
+    }
+}
+
+TEST(Form5, WhatACopyLeavesOutIsNamedAndTheCopyIsNotCalledComplete) {
+    for (const bool backup : {true, false}) {
+        Form5Fixture f;
+        f.fillProgramFolder();
+        f.other.write("bak/music/bell.wav", "B");
+        f.other.write("bak/table/zvfil11.txt", "T11");
+        // A named pipe among the timetables, and a folder among the sounds, of the folders copied from.
+        const QString from = backup ? f.folder.path() : f.other.file("bak");
+        ASSERT_EQ(::mkfifo(QFile::encodeName(from + "/table/zvfil12.txt").constData(), 0600), 0);
+        QDir().mkpath(from + "/music/old");
+        f.messages.answers = {MessageAnswer::Yes};
+        f.open(backup);
+        f.ok(f.other.file("bak"));
+
+        ASSERT_FALSE(f.messages.shown.empty());
+        EXPECT_EQ(f.messages.shown.back().title, u8("错误提示"));
+        EXPECT_EQ(f.messages.shown.back().text,
+                  (backup ? u8("作息表备份未全部完成，以下文件夹或文件出错：\n")
+                          : u8("作息表恢复未全部完成，以下文件夹或文件出错：\n")) +
+                      u8("未复制：%1（是文件夹）\n未复制：%2（是命名管道）\n")
+                          .arg(from + "/music/old", from + "/table/zvfil12.txt") +
+                      (backup ? u8("其余 6 个文件已备份。") : u8("其余 2 个文件已恢复，软件重启后生效。")));
+        ASSERT_FALSE(f.dialog.isNull());
+        EXPECT_FALSE(f.form->isEnabled());
     }
 }
 
@@ -475,7 +502,7 @@ TEST(Form5, TheBellsRingOnTimeWhileALargeBackupCopies) {
     // Every copy waits until the test lets it go, as a slow medium would.
     QSemaphore go;
     std::atomic<int> started{0};
-    f.copier = [&](const QString& a, const QString& b, SourceLinks links) {
+    f.copier = [&](const QByteArray& a, const QByteArray& b, SourceLinks links) {
         ++started;
         go.acquire();
         return copyIntoFolder(a, b, links);
@@ -490,8 +517,9 @@ TEST(Form5, TheBellsRingOnTimeWhileALargeBackupCopies) {
     ASSERT_TRUE(waitUntil([&] { return started == 2; }));
     auto* progress = f.dialog->findChild<QProgressDialog*>("Progress");
     ASSERT_NE(progress, nullptr);
-    const int all = static_cast<int>(QDir(f.folder.file("music")).entryList(QDir::Files).size() +
-                                     QDir(f.folder.file("table")).entryList(QDir::Files).size());
+    const int all =
+        static_cast<int>(QDir(f.folder.file("music")).entryList(QDir::Files | QDir::Hidden).size() +
+                         QDir(f.folder.file("table")).entryList(QDir::Files | QDir::Hidden).size());
     EXPECT_TRUE(waitUntil([&] { return progress->value() == 1; }));
     EXPECT_EQ(progress->maximum(), all);
     EXPECT_TRUE(progress->labelText().contains(u8("已完成 1 个，共 %1 个").arg(all)));

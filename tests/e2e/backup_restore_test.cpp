@@ -1,6 +1,7 @@
 // Backup and restore through the real windows and message boxes on a private X server: a program folder
-// with a sound and all 56 timetables is backed up into a new folder and restored into another
-// installation, and every file arrives byte for byte.
+// with its sounds (one named in GBK bytes, as unzip leaves a Windows archive's names) and all 56 timetables
+// is backed up into a new folder and restored into another installation, and every file arrives byte for
+// byte under the bytes of its name; what a copy leaves out is named, by its text.
 #include "common/gbk.h"
 #include "common/shared_settings.h"
 #include "common/utf8_text.h"
@@ -13,6 +14,7 @@
 #include "platform/process_launcher.h"
 #include "tests/e2e/private_x_main.h"
 #include "tests/e2e/sound_servers.h"
+#include "tests/fixtures/byte_names.h"
 #include "tests/fixtures/interrupted_write.h"
 #include "tests/fixtures/temp_folder.h"
 
@@ -123,20 +125,21 @@ struct Installation {
     }
 };
 
-// Every file of the music and table folders, by name, with its bytes.
-std::map<QString, QByteArray> contents(const QString& programFolder) {
-    std::map<QString, QByteArray> files;
+// Every entry of the music and table folders, by the bytes of its name, with its bytes.
+std::map<QByteArray, QByteArray> contents(const QString& programFolder) {
+    std::map<QByteArray, QByteArray> files;
     for (const char* sub : {"music", "table"}) {
-        const QDir dir(programFolder + "/" + sub);
-        for (const QString& name :
-             dir.entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot)) {
-            QFile f(dir.filePath(name));
-            files[QString(sub) + "/" + name] =
-                f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(folder)");
+        const QByteArray folder = QFile::encodeName(programFolder) + '/' + sub;
+        for (const QByteArray& name : namesAtBytes(folder)) {
+            files[QByteArray(sub) + '/' + name] = readAtBytes(folder + '/' + name);
         }
     }
     return files;
 }
+
+// 上课.wav and its lyrics as plain unzip leaves them: C9 CF BF CE 2E 77 61 76.
+const QByteArray kGbkSound("\xC9\xCF\xBF\xCE.wav");
+const QByteArray kGbkLyrics("\xC9\xCF\xBF\xCE.lrc");
 
 TEST(BackupRestore, ABackupRestoredIntoAnotherInstallationGivesTheSameFiles) {
     ASSERT_TRUE(xError.isEmpty()) << xError.toStdString();
@@ -146,6 +149,9 @@ TEST(BackupRestore, ABackupRestoredIntoAnotherInstallationGivesTheSameFiles) {
     Installation school;
     ASSERT_TRUE(writeToneFile(school.folder.file("music/上课铃.wav"), 1.5));
     school.folder.write("music/上课铃.lrc", gbkBytes(u8("[00:00]上课了\r\n")));
+    const QByteArray music = QFile::encodeName(school.folder.file("music")) + '/';
+    writeAtBytes(music + kGbkSound, school.folder.read("music/上课铃.wav"));
+    writeAtBytes(music + kGbkLyrics, gbkBytes(u8("[00:00]第一节\r\n")));
     for (int day = 1; day <= 7; ++day) {
         for (int set = 0; set <= 7; ++set) {
             QString text = QStringLiteral("\"%1\"\r\n").arg(school.folder.file("music"));
@@ -162,8 +168,8 @@ TEST(BackupRestore, ABackupRestoredIntoAnotherInstallationGivesTheSameFiles) {
         }
     }
     ASSERT_TRUE(school.start());
-    const std::map<QString, QByteArray> original = contents(school.folder.path());
-    ASSERT_EQ(original.size(), 2u + 56u);
+    const std::map<QByteArray, QByteArray> original = contents(school.folder.path());
+    ASSERT_EQ(original.size(), 4u + 56u);
 
     TempFolder media;
     const QString backup = media.file("备份/2026") + "/";
@@ -176,7 +182,7 @@ TEST(BackupRestore, ABackupRestoredIntoAnotherInstallationGivesTheSameFiles) {
     other.folder.write("music/old.wav", "old sound");
     ASSERT_TRUE(other.start());
     other.runDialog(1, media.file("备份/2026"));
-    std::map<QString, QByteArray> restored = contents(other.folder.path());
+    std::map<QByteArray, QByteArray> restored = contents(other.folder.path());
     // The other installation keeps its own sound that the backup does not hold.
     EXPECT_EQ(restored["music/old.wav"], "old sound");
     restored.erase("music/old.wav");
@@ -294,6 +300,52 @@ TEST(BackupRestore, ARestoreTakesNothingThroughALinkedFolderAndSaysWhichAndWhy) 
                                            "无法复制文件夹：%1（是链接）\n"
                                            "其余 1 个文件已恢复，软件重启后生效。")
                                             .arg(linked)}));
+}
+
+TEST(BackupRestore, ARestoreThatLeavesSomethingOutNamesItByItsTextAndRestoresTheRest) {
+    ASSERT_TRUE(xError.isEmpty()) << xError.toStdString();
+    MessageBoxReader reader;
+    Installation school;
+    ASSERT_TRUE(school.start());
+
+    // A backup unzipped from a Windows archive: a sound and its lyrics named in GBK bytes, a folder of old
+    // sounds named so too, and a named pipe among the timetables.
+    TempFolder media;
+    media.write("bak/table/zvfil11.txt",
+                gbkBytes(u8("\"/m\"\r\n\"上课\",\"8:00\",\"上课.wav\",\"5\",\"80\",\"/m/\"\r\n")));
+    const QByteArray music = QFile::encodeName(media.file("bak/music")) + '/';
+    QDir().mkpath(media.file("bak/music"));
+    writeAtBytes(music + kGbkSound, "RIFF-lesson");
+    writeAtBytes(music + kGbkLyrics, gbkBytes(u8("[00:00]第一节\r\n")));
+    ASSERT_EQ(::mkdir((music + gbkBytes(u8("旧铃声"))).constData(), 0755), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(media.file("bak/table/zvfil12.txt")).constData(), 0600), 0);
+
+    QTest::mouseClick(school.form->ui.Label14[1], Qt::LeftButton);
+    QPointer<Form5> dialog = school.handlers->windowExtras.form5;
+    ASSERT_FALSE(dialog.isNull());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.data()));
+    type(dialog->Text1, media.file("bak"));
+    QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+    // A dialog that closed itself claimed a complete restore.
+    ASSERT_TRUE(waitUntil([&] {
+        return !reader.seen.isEmpty() && QApplication::activeModalWidget() == nullptr &&
+               (dialog.isNull() || dialog->Command2->isEnabled());
+    }));
+    ASSERT_FALSE(dialog.isNull()) << reader.seen.join(" | ").toStdString();
+    QTest::mouseClick(dialog->Command2, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return dialog.isNull(); }));
+
+    EXPECT_EQ(reader.seen, QStringList({u8("错误提示|作息表恢复未全部完成，以下文件夹或文件出错：\n"
+                                           "未复制：%1（是文件夹）\n"
+                                           "未复制：%2（是命名管道）\n"
+                                           "其余 3 个文件已恢复，软件重启后生效。")
+                                            .arg(media.file(u8("bak/music/旧铃声")),
+                                                 media.file("bak/table/zvfil12.txt"))}));
+    const QByteArray restored = QFile::encodeName(school.folder.file("music")) + '/';
+    EXPECT_EQ(readAtBytes(restored + kGbkSound), "RIFF-lesson");
+    EXPECT_EQ(readAtBytes(restored + kGbkLyrics), gbkBytes(u8("[00:00]第一节\r\n")));
+    EXPECT_EQ(school.folder.read("table/zvfil11.txt"), media.read("bak/table/zvfil11.txt"));
+    EXPECT_FALSE(school.folder.exists("table/zvfil12.txt"));
 }
 
 } // namespace
