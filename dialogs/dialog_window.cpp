@@ -3,10 +3,11 @@
 #include "common/shared_settings.h"
 #include "platform/messages.h"
 #include "platform/scale.h"
+#include "platform/window_frame.h"
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <QWidget>
+#include <QShowEvent>
 #include <cmath>
 
 namespace {
@@ -16,10 +17,23 @@ QRect primaryScreen() {
     return screen != nullptr ? screen->geometry() : QRect(0, 0, 1024, 768);
 }
 
+constexpr Qt::WindowFlags kDialogWindowFlags =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
+
 } // namespace
 
-Qt::WindowFlags dialogWindowFlags() {
-    return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
+DialogWindow::DialogWindow(QWidget* mainWindow) : QWidget(mainWindow, kDialogWindowFlags) {
+    offerOnlyMoving(this);
+}
+
+void DialogWindow::showEvent(QShowEvent* event) {
+    // The first showing comes before the window is mapped, once the dialog has its title and size: the
+    // width it needs is set before the window manager frames it.
+    if (!keepsTitle_) {
+        keepsTitle_ = true;
+        keepTitleWhole(this);
+    }
+    QWidget::showEvent(event);
 }
 
 QSizeF screenTwips() {

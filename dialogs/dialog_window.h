@@ -4,23 +4,33 @@
 #include <QPalette>
 #include <QPoint>
 #include <QSizeF>
-#include <Qt>
+#include <QWidget>
 #include <memory>
 
 class Messages;
-class QWidget;
 struct SharedSettings;
 
-// What the settings dialogs share: their colour, their place by the main window, their message boxes.
+// What the settings dialogs share: their window, their colour, their place by the main window, their
+// message boxes.
 
 inline const QColor kDialogBackColour(75, 120, 225);
 
-// The frame of every dialog. A dialog is made with the main window as its parent and these flags: the
-// window system then keeps it above the main window, a click on the disabled main window cannot hide it,
-// and a window manager that minimises it takes the main window along instead of leaving a disabled window
-// with nothing to click. It has a title and a fixed size, and no buttons of its own in the frame. The flags
-// go to the constructor: a window made under a disabled parent stays enabled only then.
-Qt::WindowFlags dialogWindowFlags();
+// The window of every settings dialog. It is made with the main window as its parent and as a dialog: the
+// window system then keeps it above the main window and a click on the disabled main window cannot hide
+// it. It has a title and a fixed size; its frame offers the user only to move it, and is as wide as the
+// window manager's bar needs for the whole title. The dialog sets its title and size before it is first
+// shown. The flags go to the constructor: a window made under a disabled parent stays enabled only then.
+class DialogWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit DialogWindow(QWidget* mainWindow);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool keepsTitle_ = false;
+};
 
 // The screen's size in twips (15 to a pixel).
 QSizeF screenTwips();

@@ -9,7 +9,6 @@
 #include "platform/fonts.h"
 #include "platform/program_options.h"
 #include "platform/scale.h"
-#include "platform/window_frame.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -26,8 +25,7 @@ constexpr double kEntryDesignPoints = 10.5;
 } // namespace
 
 Form2::Form2(SharedSettings& module, QWidget& mainWindow, const QString& masterVerifier)
-    : QWidget(&mainWindow, dialogWindowFlags()), module_(module), mainWindow_(mainWindow),
-      entry_(module, masterVerifier) {
+    : DialogWindow(&mainWindow), module_(module), mainWindow_(mainWindow), entry_(module, masterVerifier) {
     setObjectName(QStringLiteral("Form2"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAutoFillBackground(true);
@@ -63,7 +61,6 @@ Form2::Form2(SharedSettings& module, QWidget& mainWindow, const QString& masterV
     }
     setTabOrder(Text1, Command1[0]);
     setTabOrder(Command1[0], Command1[1]);
-    offerOnlyMoving(this);
 }
 
 Form2::~Form2() {
@@ -79,7 +76,6 @@ void Form2::Form_Load() {
     showLines(entry_.openingLines());
     layOut();
     Text1->setFocus(Qt::OtherFocusReason);
-    keepTitleWhole(this);
 }
 
 void Form2::layOut() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/dialog_window.h"
 #include "dialogs/password_entry.h"
 
 #include <QWidget>
@@ -15,7 +16,7 @@ struct SharedSettings;
 
 // The password lock dialog: sets, changes or removes the password, and unlocks editing and closing. It lies
 // over the main window, which is disabled while it is open; every way out enables the main window again.
-class Form2 : public QWidget {
+class Form2 : public DialogWindow {
     Q_OBJECT
 public:
     // The dialog's parent is the main window; it deletes itself when it closes.

@@ -10,7 +10,6 @@
 #include "platform/fonts.h"
 #include "platform/messages.h"
 #include "platform/scale.h"
-#include "platform/window_frame.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -49,7 +48,7 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& cap
 } // namespace
 
 Form4::Form4(Form1& mainWindow, MuteDialogMemory& memory)
-    : QWidget(&mainWindow, dialogWindowFlags()), main_(mainWindow), memory_(memory) {
+    : DialogWindow(&mainWindow), main_(mainWindow), memory_(memory) {
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(u8("静音时间段设置"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -101,7 +100,6 @@ Form4::Form4(Form1& mainWindow, MuteDialogMemory& memory)
     for (std::size_t i = 1; i < std::size(order); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }
-    offerOnlyMoving(this);
 }
 
 void Form4::Form_Load() {
@@ -114,7 +112,6 @@ void Form4::Form_Load() {
     fillPeriodBoxes();
     Text2[2]->setFocus(Qt::OtherFocusReason);
     periodChanged_ = false;
-    keepTitleWhole(this);
 }
 
 void Form4::layOut() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/dialog_window.h"
 #include "dialogs/mute_period_input.h"
 
 #include <QWidget>
@@ -19,7 +20,7 @@ struct MuteDialogMemory {
 
 // The mute period and silent weekdays dialog. Its two rows work apart, each with its own save, cancel and
 // back buttons; a weekday box takes effect at once, the period when it is saved.
-class Form4 : public QWidget {
+class Form4 : public DialogWindow {
     Q_OBJECT
 public:
     // The dialog's parent is the main window; it deletes itself when it closes.

@@ -10,7 +10,6 @@
 #include "platform/fonts.h"
 #include "platform/messages.h"
 #include "platform/scale.h"
-#include "platform/window_frame.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -41,8 +40,7 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& cap
 } // namespace
 
 Form5::Form5(Form5Services services)
-    : QWidget(services.mainWindow, dialogWindowFlags()), services_(std::move(services)),
-      messages_(this, services_.messages) {
+    : DialogWindow(services.mainWindow), services_(std::move(services)), messages_(this, services_.messages) {
     setObjectName(QStringLiteral("Form5"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAutoFillBackground(true);
@@ -67,7 +65,6 @@ Form5::Form5(Form5Services services)
     connect(Command1, &QPushButton::clicked, this, &Form5::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Form5::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &Form5::Command3_Click);
-    offerOnlyMoving(this);
 }
 
 Form5::~Form5() = default;
@@ -113,7 +110,6 @@ void Form5::Form_Load() {
     Command1->setGeometry(px(w * 0.18), px(buttonTop), px(w * 0.15), px(buttonH));
     Command2->setGeometry(px(w * 0.46), px(buttonTop), px(w * 0.15), px(buttonH));
     Text1->setFocus();
-    keepTitleWhole(this);
 }
 
 void Form5::Command3_Click() {

@@ -36,7 +36,7 @@ struct Form5Services {
 
 // Backs the music and table folders up into a folder the user names, or restores them from one. The
 // copy runs on a thread of its own behind a progress dialog, so the bells keep ringing meanwhile.
-class Form5 : public QWidget {
+class Form5 : public DialogWindow {
     Q_OBJECT
 public:
     explicit Form5(Form5Services services);

@@ -6,7 +6,6 @@
 #include "platform/autostart_entry.h"
 #include "platform/fonts.h"
 #include "platform/messages.h"
-#include "platform/window_frame.h"
 
 #include <QCloseEvent>
 #include <QPushButton>
@@ -20,8 +19,7 @@ int px(double twips) {
 } // namespace
 
 Form6::Form6(Form6Services services)
-    : QWidget(services.mainWindow, dialogWindowFlags()), services_(std::move(services)),
-      messages_(this, services_.messages) {
+    : DialogWindow(services.mainWindow), services_(std::move(services)), messages_(this, services_.messages) {
     setObjectName(QStringLiteral("Form6"));
     setWindowTitle(u8("开机自启动设置"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -37,7 +35,6 @@ Form6::Form6(Form6Services services)
         connect(b, &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
         Command1[i] = b;
     }
-    offerOnlyMoving(this);
 }
 
 Form6::~Form6() = default;
@@ -56,8 +53,8 @@ void Form6::Form_Load() {
     for (int i = 0; i < 3; ++i) {
         Command1[i]->setGeometry(px(w * 0.12), px(h * (0.1 + 0.23 * i)), px(w * 0.7), px(h * 0.14));
     }
-    // A window manager's bar may need more room than the set width leaves; the buttons keep their places.
-    keepTitleWhole(this);
+    // The window widens where a window manager's bar needs more room for the title; the buttons keep
+    // their places.
 }
 
 void Form6::tell(const QString& text, const char* title) {

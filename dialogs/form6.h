@@ -25,7 +25,7 @@ struct Form6Services {
 
 // Makes the program start when the user logs in to the desktop, or stops it from doing so, through the
 // one login entry the installer's tick makes too.
-class Form6 : public QWidget {
+class Form6 : public DialogWindow {
     Q_OBJECT
 public:
     explicit Form6(Form6Services services);

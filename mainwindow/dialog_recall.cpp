@@ -42,7 +42,8 @@ void bringBack(QWidget* window, const QWidget& mainWindow) {
     window->activateWindow();
 }
 
-DialogRecall::DialogRecall(QWidget& mainWindow) : main_(mainWindow) {
+DialogRecall::DialogRecall(QWidget& mainWindow)
+    : main_(mainWindow), touches_(mainWindow, [this] { recall(); }) {
     main_.installEventFilter(this);
     watchNativeWindow();
 }
@@ -92,8 +93,14 @@ bool DialogRecall::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void DialogRecall::recall() {
+    // A click comes with the activation it causes: one bringing back for both.
+    if (recalling_) {
+        return;
+    }
+    recalling_ = true;
     // After the event's turn: the window system finishes the main window's own activation first.
     QTimer::singleShot(0, this, [this] {
+        recalling_ = false;
         if (QWidget* window = windowWaitedFor(main_)) {
             bringBack(window, main_);
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/window_touches.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -14,9 +16,10 @@ QWidget* windowWaitedFor(const QWidget& mainWindow);
 // itself out of the minimised state and raised, and the keyboard to the window.
 void bringBack(QWidget* window, const QWidget& mainWindow);
 
-// A window manager may minimise a dialog on its own, or restore the main window and give it the keyboard
-// while the dialog stays behind: the main window, disabled, then answers nothing. A click on the main
-// window, its restoring or its activation brings back the window it waits for.
+// A window manager may minimise a dialog or a box of it on its own, or restore the main window and give it
+// the keyboard while the dialog stays behind: the main window, disabled, then answers nothing. A click on
+// the main window, its restoring or its activation brings back the window it waits for, whatever the
+// window manager minimised.
 class DialogRecall : public QObject {
 public:
     explicit DialogRecall(QWidget& mainWindow);
@@ -32,4 +35,8 @@ private:
 
     QWidget& main_;
     QPointer<QWindow> watched_;
+    // While a box waits for an answer, the toolkit passes the main window neither its clicks nor its
+    // activation; the window system's events still tell them.
+    WindowTouches touches_;
+    bool recalling_ = false;
 };

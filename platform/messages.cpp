@@ -44,37 +44,36 @@ private:
 // A box sizes itself to its text and buttons only; a short text such as "设置成功！" would leave the
 // window manager too little room to show the title. A spacer across the box's layout, which the box's own
 // sizing takes into account, keeps it wide enough: before the window manager has framed it by a line of
-// text for the height of the title bar, then by the bar that the window manager draws.
-class TitleSpacer {
-public:
-    explicit TitleSpacer(QMessageBox& box) : box_(box) {
-        auto* grid = qobject_cast<QGridLayout*>(box.layout());
-        if (grid == nullptr) {
+// text for the height of the title bar, then by the bar that the window manager draws. The frame may come
+// at any time while the box is open; the watcher that waits for it belongs to the box, and so does all
+// that it reaches.
+void keepBoxTitleWhole(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr) {
+        return;
+    }
+    auto* spacer = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    grid->addItem(spacer, grid->rowCount(), 0, 1, grid->columnCount());
+    const auto widen = [box = &box, spacer](int width) {
+        // The spacer is the layout's: gone with it while the box is being taken apart.
+        QLayout* layout = box->layout();
+        if (layout == nullptr) {
             return;
         }
-        spacer_ = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
-        grid->addItem(spacer_, grid->rowCount(), 0, 1, grid->columnCount());
-        widen(titleFittingWidth(box.windowTitle(), QApplication::font(), QFontMetrics(box.font()).height()));
-        keepTitleWhole(&box, [this](int width) { widen(width); });
-    }
-
-private:
-    void widen(int width) {
-        const QMargins margins = box_.layout()->contentsMargins();
+        const QMargins margins = layout->contentsMargins();
         const int inner = width - margins.left() - margins.right();
-        if (inner <= spacer_->sizeHint().width()) {
+        if (inner <= spacer->sizeHint().width()) {
             return;
         }
-        spacer_->changeSize(inner, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
-        box_.layout()->invalidate();
-        if (box_.isVisible() && box_.width() < width) {
-            box_.setFixedWidth(width);
+        spacer->changeSize(inner, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+        layout->invalidate();
+        if (box->isVisible() && box->width() < width) {
+            box->setFixedWidth(width);
         }
-    }
-
-    QMessageBox& box_;
-    QSpacerItem* spacer_ = nullptr;
-};
+    };
+    widen(titleFittingWidth(box.windowTitle(), QApplication::font(), QFontMetrics(box.font()).height()));
+    keepTitleWhole(&box, widen);
+}
 
 } // namespace
 
@@ -132,7 +131,7 @@ MessageAnswer QtMessages::showFor(QWidget* owner, const MessageBox& box) {
             mb.setDefaultButton(b);
         }
     }
-    const TitleSpacer spacer(mb);
+    keepBoxTitleWhole(mb);
     mb.exec();
     for (const auto& [button, answer] : buttons) {
         if (mb.clickedButton() == button) {

@@ -1,8 +1,10 @@
 // The real zv's dialogs under a private X server with a window manager, read back from the X server: each
 // dialog is owned by the main window and stays above it when the disabled window is clicked, is not to be
-// maximised, is minimised only together with the main window and comes back with it, and keeps the program
-// from closing; after a check's message box in the mute dialog the keys reach the box at fault; the frames
-// that the window manager draws show the dialogs' and boxes' whole titles.
+// maximised, is minimised by openbox only together with the main window, and keeps the program from
+// closing; under openbox and metacity, a dialog or a box of it that the window manager minimised comes
+// back with the keyboard on a click on the main window or its activation; after a check's message box in
+// the mute dialog the keys reach the box at fault; the frames that the window manager draws show the
+// dialogs' and boxes' whole titles.
 #include "common/utf8_text.h"
 #include "platform/close_request.h"
 #include "platform/runtime_folder.h"
@@ -24,6 +26,7 @@
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <ostream>
 
 // The screen sizes in the tests' names.
@@ -80,12 +83,13 @@ struct DialogOpening {
 class DialogWindows : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!soundToolsAvailable() || !WindowManager::available()) {
-            GTEST_SKIP() << "Xvfb, pulseaudio or the window manager is not installed";
+        if (!soundToolsAvailable() || !WindowManager::available(windowManager())) {
+            GTEST_SKIP() << "Xvfb, pulseaudio or " << windowManager().toStdString() << " is not installed";
         }
         x_.setScreenSize(screenSize());
         ASSERT_TRUE(x_.start()) << x_.error().toStdString();
-        ASSERT_TRUE(wm_.start(x_.display())) << wm_.error().toStdString();
+        wm_.emplace(windowManager());
+        ASSERT_TRUE(wm_->start(x_.display())) << wm_->error().toStdString();
         ASSERT_TRUE(sound_.start()) << sound_.error().toStdString();
         QFile mute(folder_.file("jyshj.txt"));
         ASSERT_TRUE(mute.open(QIODevice::WriteOnly));
@@ -93,6 +97,7 @@ protected:
     }
     void TearDown() override { stopZv(); }
     virtual QSize screenSize() const { return {1280, 1024}; }
+    virtual QString windowManager() const { return QStringLiteral("openbox"); }
 
     std::vector<DialogOpening> openings() const {
         const QPoint background = places_.background;
@@ -163,7 +168,7 @@ protected:
     }
 
     PrivateXServer x_;
-    WindowManager wm_;
+    std::optional<WindowManager> wm_;
     NullSinkSoundServer sound_;
     ProgramFolder folder_;
     QProcess zv_;
@@ -272,55 +277,183 @@ TEST_F(DialogWindows, AShortMessageStillShowsItsWholeTitle) {
     EXPECT_TRUE(desk.waitUntilGone(box, 5000));
 }
 
-TEST_F(DialogWindows, AMinimisedDialogComesBackWithTheKeyboard) {
-    XDesktop desk(x_.display());
-    ASSERT_TRUE(desk.connected());
-    const QPoint background = places_.background;
-    for (const DialogOpening& dialog : openings()) {
-        SCOPED_TRACE(dialog.title);
-        const auto [main, shown] = startAndOpen(desk, dialog);
-        ASSERT_NE(main, 0u);
-        ASSERT_NE(shown, 0u);
+// The window managers of the schools' desktops. They minimise and bring back a program's owned windows by
+// rules of their own: openbox minimises the main window along with a dialog, metacity leaves it.
+class DialogRecall : public DialogWindows, public ::testing::WithParamInterface<const char*> {
+protected:
+    QString windowManager() const override { return QString::fromLatin1(GetParam()); }
 
-        // This window manager minimises the main window along with the dialog; the main window's entry in
-        // the taskbar brings it back.
-        desk.iconify(shown);
-        ASSERT_TRUE(waitUntil([&] { return desk.isMinimised(shown) && desk.isMinimised(main); }, 3000));
-        desk.activate(main);
-        const auto backWithTheKeyboard = [&] {
-            return desk.isShown(shown) && !desk.isMinimised(shown) && desk.hasInputFocus(shown);
-        };
-        EXPECT_TRUE(waitUntil(backWithTheKeyboard, 3000))
-            << "shown " << desk.isShown(shown) << ", minimised " << desk.isMinimised(shown);
-        QList<unsigned long> stack = desk.stackingOrder();
-        EXPECT_GT(stack.indexOf(shown), stack.indexOf(main));
+    // Another program's window in a corner of the screen, away from the main window. It has the keyboard
+    // while a taskbar minimises the program's windows, so that the window manager leaves the keyboard
+    // there: only the user's click or the main window's activation can then bring them back.
+    unsigned long otherProgram(XDesktop& desk) const {
+        const QSize screen = screenSize();
+        return desk.createTitledWindow(u8("其他程序"),
+                                       QRect(screen.width() - 230, screen.height() - 150, 200, 100));
+    }
 
-        // A click on the disabled main window, which the window manager answers by giving it the keyboard,
-        // where no dialog covers it, once the window manager has put the window back in its place.
-        QPoint spot;
-        ASSERT_TRUE(waitUntil(
+    // A spot where the screen shows the main window, with no dialog covering it, once the window manager
+    // has put the window in its place; none while the main window is not on the screen.
+    std::optional<QPoint> spotShowingMain(XDesktop& desk, unsigned long main) const {
+        std::optional<QPoint> spot;
+        waitUntil(
             [&] {
                 const QRect m = desk.geometry(main);
-                for (const QPoint p : {background, QPoint(20, 20), QPoint(20, m.height() - 20),
+                for (const QPoint p : {places_.background, QPoint(20, 20), QPoint(20, m.height() - 20),
                                        QPoint(m.width() - 20, m.height() - 20)}) {
-                    if (desk.showsWindowAt(main, m.topLeft() + p)) {
+                    if (desk.isShown(main) && desk.showsWindowAt(main, m.topLeft() + p)) {
                         spot = m.topLeft() + p;
                         return true;
                     }
                 }
                 return false;
             },
-            3000));
-        desk.click(spot);
+            1500);
+        return spot;
+    }
+
+    // The window is on the screen, not minimised, in front of the windows under it, and has the keyboard.
+    static ::testing::AssertionResult backWithTheKeyboard(XDesktop& desk, unsigned long window,
+                                                          const QList<unsigned long>& under) {
+        const auto back = [&] {
+            const QList<unsigned long> stack = desk.stackingOrder();
+            for (const unsigned long w : under) {
+                if (stack.indexOf(window) < stack.indexOf(w)) {
+                    return false;
+                }
+            }
+            return desk.isShown(window) && !desk.isMinimised(window) && desk.hasInputFocus(window) &&
+                   desk.showsWindowAt(window, desk.geometry(window).center());
+        };
+        if (waitUntil(back, 3000)) {
+            return ::testing::AssertionSuccess();
+        }
+        const QList<unsigned long> stack = desk.stackingOrder();
+        auto result = ::testing::AssertionFailure();
+        result << "shown " << desk.isShown(window) << ", minimised " << desk.isMinimised(window)
+               << ", keyboard " << desk.hasInputFocus(window) << ", stacked at " << stack.indexOf(window)
+               << " over";
+        for (const unsigned long w : under) {
+            result << " " << stack.indexOf(w);
+        }
+        return result;
+    }
+
+    enum class Back { Activation, Click };
+    // Brings the main window back as a person would: its taskbar entry, or a click where it shows. A
+    // window manager that minimised the main window along leaves only the taskbar entry.
+    void bringBackMain(XDesktop& desk, unsigned long main, Back back) const {
+        const std::optional<QPoint> spot = spotShowingMain(desk, main);
+        if (back == Back::Click && spot) {
+            desk.click(*spot);
+        } else {
+            desk.activate(main);
+        }
+    }
+};
+
+TEST_P(DialogRecall, AMinimisedDialogComesBackWithTheKeyboard) {
+    XDesktop desk(x_.display());
+    ASSERT_TRUE(desk.connected());
+    const unsigned long other = otherProgram(desk);
+    ASSERT_NE(other, 0u);
+    for (const DialogOpening& dialog : openings()) {
+        SCOPED_TRACE(dialog.title);
+        const auto [main, shown] = startAndOpen(desk, dialog);
+        ASSERT_NE(main, 0u);
+        ASSERT_NE(shown, 0u);
+
+        for (const Back back : {Back::Activation, Back::Click}) {
+            SCOPED_TRACE(back == Back::Click ? "a click on the main window" : "the main window activated");
+            desk.focus(other);
+            desk.iconify(shown);
+            ASSERT_TRUE(desk.waitUntilGone(shown, 3000));
+            bringBackMain(desk, main, back);
+            EXPECT_TRUE(backWithTheKeyboard(desk, shown, {main}));
+        }
+
+        // A click on the disabled main window while the dialog shows, which the window manager answers by
+        // giving the main window the keyboard.
+        const std::optional<QPoint> spot = spotShowingMain(desk, main);
+        ASSERT_TRUE(spot);
+        desk.click(*spot);
         QThread::msleep(300);
-        EXPECT_TRUE(waitUntil(backWithTheKeyboard, 3000));
-        stack = desk.stackingOrder();
-        EXPECT_GT(stack.indexOf(shown), stack.indexOf(main));
+        EXPECT_TRUE(backWithTheKeyboard(desk, shown, {main}));
 
         stopZv();
         ASSERT_TRUE(desk.waitForNoWindow(u8(kMainTitle), 5000));
     }
 }
+
+TEST_P(DialogRecall, ABoxComesBackWithItsDialogWhateverTheWindowManagerMinimised) {
+    XDesktop desk(x_.display());
+    ASSERT_TRUE(desk.connected());
+    const unsigned long other = otherProgram(desk);
+    ASSERT_NE(other, 0u);
+    const auto [main, dialog] = startAndOpen(desk, "静音时间段设置");
+    ASSERT_NE(main, 0u);
+    ASSERT_NE(dialog, 0u);
+    // The end day has the keyboard when the dialog opens: 13 becomes 139, and the save button's check says
+    // so in a box that waits for its answer.
+    const QRect d = desk.geometry(dialog);
+    desk.type("9");
+    desk.click(d.topLeft() + QPoint(2425 * d.width() / 6912, 2055 * d.height() / 5000));
+    const unsigned long box = waitAndFocus(desk, u8("操作提示"));
+    ASSERT_NE(box, 0u);
+
+    // What the taskbar asks the window manager to minimise, and how.
+    enum class Asked { ChangeState, WindowState };
+    struct Minimising {
+        const char* what;
+        std::vector<unsigned long> windows;
+        Asked asked;
+    };
+    const Minimising cases[] = {
+        {"the box", {box}, Asked::ChangeState},
+        {"the dialog", {dialog}, Asked::ChangeState},
+        {"the box, then the dialog", {box, dialog}, Asked::ChangeState},
+        {"the box, by its window state", {box}, Asked::WindowState},
+        {"the dialog, by its window state", {dialog}, Asked::WindowState},
+        {"the box and the dialog, by their window state", {box, dialog}, Asked::WindowState},
+    };
+    // metacity keeps the hidden state for itself, as the window manager standard asks, and leaves a window
+    // that a taskbar asks for it where it is.
+    const bool takesWindowState = windowManager() != QStringLiteral("metacity");
+    for (const Back back : {Back::Activation, Back::Click}) {
+        for (const Minimising& minimising : cases) {
+            if (minimising.asked == Asked::WindowState && !takesWindowState) {
+                continue;
+            }
+            SCOPED_TRACE(std::string(minimising.what) + (back == Back::Click
+                                                             ? ", a click on the main window"
+                                                             : ", the main window activated"));
+            desk.focus(other);
+            for (const unsigned long w : minimising.windows) {
+                if (minimising.asked == Asked::ChangeState) {
+                    desk.iconify(w);
+                } else {
+                    desk.hideThroughWindowState(w);
+                }
+                ASSERT_TRUE(desk.waitUntilGone(w, 3000));
+            }
+            // Nothing that the main window waits for is left on the screen.
+            ASSERT_FALSE(desk.isShown(box));
+            bringBackMain(desk, main, back);
+            EXPECT_TRUE(backWithTheKeyboard(desk, box, {dialog, main}));
+            EXPECT_TRUE(desk.isShown(dialog) && !desk.isMinimised(dialog));
+        }
+    }
+
+    // The keys reach the box: its answer closes it and gives the dialog the keyboard again.
+    desk.key("Return");
+    ASSERT_TRUE(desk.waitUntilGone(box, 5000));
+    EXPECT_TRUE(backWithTheKeyboard(desk, dialog, {main}));
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, DialogRecall, ::testing::Values("openbox", "metacity"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
 
 // The screens of the schools' machines.
 class DialogTitles : public DialogWindows, public ::testing::WithParamInterface<QSize> {

@@ -6,11 +6,7 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 
-namespace {
-
-const QString kProgram = QStringLiteral("openbox");
-
-} // namespace
+WindowManager::WindowManager(QString program) : program_(std::move(program)) {}
 
 WindowManager::~WindowManager() {
     if (process_.state() != QProcess::NotRunning) {
@@ -22,8 +18,8 @@ WindowManager::~WindowManager() {
     }
 }
 
-bool WindowManager::available() {
-    return !QStandardPaths::findExecutable(kProgram).isEmpty();
+bool WindowManager::available(const QString& program) {
+    return !QStandardPaths::findExecutable(program).isEmpty();
 }
 
 bool WindowManager::start(const QString& display) {
@@ -33,17 +29,21 @@ bool WindowManager::start(const QString& display) {
     env.insert(QStringLiteral("HOME"), home_.path());
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home_.filePath(QStringLiteral("config")));
     env.insert(QStringLiteral("XDG_CACHE_HOME"), home_.filePath(QStringLiteral("cache")));
+    // Settings that would come from the user's session are read from the defaults in memory, and no
+    // session bus is looked for.
+    env.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("memory"));
+    env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     env.remove(QStringLiteral("SESSION_MANAGER"));
     process_.setProcessEnvironment(env);
     endWithTheTest(process_);
-    process_.start(kProgram, {QStringLiteral("--sm-disable")});
+    process_.start(program_, {QStringLiteral("--sm-disable")});
     if (!process_.waitForStarted(5000)) {
-        error_ = kProgram + QStringLiteral(" did not start");
+        error_ = program_ + QStringLiteral(" did not start");
         return false;
     }
     XDesktop desk(display);
     if (!desk.connected() || !desk.waitForWindowManager(10000)) {
-        error_ = kProgram + QStringLiteral(" did not take the screen: ") +
+        error_ = program_ + QStringLiteral(" did not take the screen: ") +
                  QString::fromLocal8Bit(process_.readAllStandardError());
         return false;
     }

@@ -159,6 +159,27 @@ void XDesktop::iconify(unsigned long window) {
     sync();
 }
 
+void XDesktop::unmap(unsigned long window) {
+    XUnmapWindow(display_, window);
+    sync();
+}
+
+void XDesktop::hideThroughWindowState(unsigned long window) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display_, "_NET_WM_STATE", False);
+    event.xclient.format = 32;
+    // Add the state, asked for by a pager or taskbar.
+    event.xclient.data.l[0] = 1;
+    event.xclient.data.l[1] = static_cast<long>(XInternAtom(display_, "_NET_WM_STATE_HIDDEN", False));
+    event.xclient.data.l[2] = 0;
+    event.xclient.data.l[3] = 2;
+    XSendEvent(display_, DefaultRootWindow(display_), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    sync();
+}
+
 int XDesktop::titleBarHeight(unsigned long window) {
     // Left, right, top and bottom.
     const QList<unsigned long> extents = windowList(window, "_NET_FRAME_EXTENTS");

@@ -60,8 +60,13 @@ public:
     // The window's Motif window manager hints (flags, functions, decorations, input mode, status); empty
     // when it has none.
     QList<unsigned long> motifHints(unsigned long window);
-    // Asks the window manager to minimise the window, as its minimise button would.
+    // Asks the window manager to minimise the window, as its minimise button would (WM_CHANGE_STATE).
     void iconify(unsigned long window);
+    // Takes the window off the screen as a window manager does when it minimises it.
+    void unmap(unsigned long window);
+    // Asks the window manager to minimise the window by adding the hidden state to its window state
+    // (_NET_WM_STATE), as some taskbars do.
+    void hideThroughWindowState(unsigned long window);
     // The height of the title bar that the window manager put above the window.
     int titleBarHeight(unsigned long window);
     // The frame that the window manager put around the window (left, top, right, bottom); null without one.
