@@ -1,5 +1,7 @@
 #include "common/plain_file.h"
 
+#include "common/file_name_bytes.h"
+
 #include <QFile>
 #include <cerrno>
 #include <fcntl.h>
@@ -7,7 +9,7 @@
 #include <unistd.h>
 
 PlainFileStatus openPlainFile(const QString& path, QFile& file) {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = nameBytes::pathBytes(path);
     int fd = -1;
     do {
         fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
