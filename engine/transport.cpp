@@ -121,7 +121,7 @@ void Form1::InsertSelectedFile() {
     }
     const QString music = services_.programFolder + QStringLiteral("/music");
     // The copy comes first: the grid names the file only once it lies where the timetable plays from.
-    const SoundCopy copy = copySoundWithLyrics(ui.File1->path(), name, music);
+    const SoundCopy copy = copySoundWithLyrics(ui.File1->currentPathBytes(), music);
     refreshNextSoundWarning();
     if (!copy.failed.isEmpty()) {
         const QString text = copy.soundInPlace ? u8("无法把以下文件复制到音乐文件夹“%1”：\n%2")
