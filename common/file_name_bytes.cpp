@@ -84,6 +84,11 @@ QString pathText(const QByteArray& path) {
     return texts.join(QLatin1Char('/'));
 }
 
+bool isPlainFile(const QString& path) {
+    struct stat info {};
+    return ::stat(pathBytes(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 bool folderEntries(const QByteArray& folder, QList<QByteArray>& names) {
     names.clear();
     DIR* dir = ::opendir(folder.isEmpty() ? "." : folder.constData());

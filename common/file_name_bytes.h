@@ -23,6 +23,9 @@ QByteArray pathBytes(const QString& path);
 // to the same bytes (unless a UTF-8 name of the same text stands beside it).
 QString pathText(const QByteArray& path);
 
+// Whether the path, reached as pathBytes reaches it, is a plain file or a link to one.
+bool isPlainFile(const QString& path);
+
 // The names in a folder given in bytes, without "." and ".."; in the order the file system gives them.
 // Returns false, with errno set, when the folder cannot be read.
 bool folderEntries(const QByteArray& folder, QList<QByteArray>& names);

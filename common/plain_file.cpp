@@ -1,6 +1,7 @@
 #include "common/plain_file.h"
 
 #include "common/file_descriptor.h"
+#include "common/file_name_bytes.h"
 
 #include <QFile>
 #include <cerrno>
@@ -9,7 +10,7 @@
 #include <unistd.h>
 
 PlainFileStatus openPlainFile(const QString& path, QFile& file) {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = nameBytes::pathBytes(path);
     const int fd = openRetrying(AT_FDCWD, name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         return errno == ENOENT || errno == ENOTDIR ? PlainFileStatus::Missing : PlainFileStatus::Unreadable;

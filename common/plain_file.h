@@ -18,6 +18,7 @@ enum class PlainFileStatus {
 
 // Opens a regular file for reading into file. The file is opened without waiting (a named pipe without a
 // writer would block for good) and judged on the open descriptor, so what is read is what was checked.
+// A path given as text reaches a file whose name is GBK bytes too (see file_name_bytes.h).
 PlainFileStatus openPlainFile(const QString& path, QFile& file);
 
 struct PlainFileRead {

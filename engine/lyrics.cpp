@@ -1,9 +1,9 @@
 #include "engine/lyrics.h"
 
+#include "common/file_name_bytes.h"
 #include "common/gbk.h"
 #include "common/plain_file.h"
 
-#include <QFileInfo>
 #include <QStringDecoder>
 #include <algorithm>
 #include <cstddef>
@@ -162,7 +162,8 @@ QString findLyricsFile(const QString& soundPath) {
     static const char* const spellings[] = {"lrc", "LRC", "Lrc", "lRc", "lrC", "LRc", "LrC", "lRC"};
     for (const char* spelling : spellings) {
         const QString candidate = stem + QLatin1String(spelling);
-        if (QFileInfo(candidate).isFile()) {
+        // The name is matched as text: a GBK name beside a sound of either encoding is its lyrics too.
+        if (nameBytes::isPlainFile(candidate)) {
             return candidate;
         }
     }

@@ -33,7 +33,8 @@ struct LyricTable {
 // lookup when a sound starts all use this one name. Empty for a path that names no file.
 QString lyricsFileFor(const QString& soundPath);
 // The lyrics file that lies beside a sound: lyricsFileFor's name with its extension in any letter case
-// ("lrc" first, then "LRC"); empty when there is no plain file of that name.
+// ("lrc" first, then "LRC"), its name in UTF-8 or in GBK bytes; empty when there is no plain file of that
+// name.
 QString findLyricsFile(const QString& soundPath);
 
 // Reads LRC text, in time linear in its size. A line that begins with one or more time tags ([mm:ss],

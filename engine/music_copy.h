@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 // Copying sound files into the music folder, from which the timetables play, with their lyrics files.
+// A name is its bytes: a sound whose name is GBK bytes keeps them in the music folder.
 
 struct SoundCopy {
     // The sound lies in the music folder now (copied, or it was there as the same file already).
@@ -15,10 +17,16 @@ struct SoundCopy {
     int copied = 0;
 };
 
-// Copies sourceFolder/name into musicFolder and, when its lyrics file lies beside it, the lyrics too; each
-// goes through a temporary file and a rename and replaces a file or link of its name. A file whose target
-// is itself is left alone. The lyrics are not tried when the sound could not be copied.
-SoundCopy copySoundWithLyrics(const QString& sourceFolder, const QString& name, const QString& musicFolder);
+// Copies the sound at source (its path in the bytes of its names) into musicFolder and, when its lyrics
+// file lies beside it, the lyrics too; each goes through a temporary file and a rename and replaces a file
+// or link of its name. A file whose target is itself is left alone. The lyrics are not tried when the
+// sound could not be copied.
+SoundCopy copySoundWithLyrics(const QByteArray& source, const QString& musicFolder);
+
+// Where the copy of a file named name (its bytes) goes in musicFolder: the name under which a file of
+// that text lies there already, the one that the timetables reach and the copy must replace; else the
+// name's own bytes.
+QByteArray musicCopyTarget(const QByteArray& name, const QString& musicFolder);
 
 // True when both paths name one existing file, whatever the spelling.
-bool isSameFile(const QString& a, const QString& b);
+bool isSameFile(const QByteArray& a, const QByteArray& b);

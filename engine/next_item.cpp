@@ -1,6 +1,7 @@
 // Choosing the next item of today's timetable by the clock.
 #include "engine/next_item.h"
 
+#include "common/file_name_bytes.h"
 #include "common/gbk.h"
 #include "common/numbers.h"
 #include "common/timetable_file.h"
@@ -101,7 +102,8 @@ void Form1::showNextRowStatus(const TimetableRow& row) {
     status.soundFailureText.clear();
     // With no row to play, or a row that shuts the computer down, there is no sound to warn about.
     const bool sounds = tables.runRowCount > 0 && !isShutdownItem(row[kColName]);
-    if (sounds && !QFileInfo(file).isFile()) {
+    // A name with no UTF-8 file is the file whose name is that text in GBK, as a Windows archive leaves it.
+    if (sounds && !nameBytes::isPlainFile(file)) {
         setStatusLine(QString::fromUtf8(kMissingSoundText), kFailureColour);
     } else if (sounds && !services_.player.canPlay(file)) {
         setStatusLine(QString::fromUtf8(kUnplayableSoundText), kFailureColour);

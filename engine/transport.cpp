@@ -1,5 +1,6 @@
 // The four transport buttons below the music file list and what they do: play the selected files as a
 // manual playlist, pause and continue, stop, and insert the list's current file into the grid.
+#include "common/file_name_bytes.h"
 #include "common/text_record.h"
 #include "common/utf8_text.h"
 #include "engine/bar_rules.h"
@@ -12,7 +13,6 @@
 #include "platform/messages.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -113,7 +113,7 @@ void Form1::InsertSelectedFile() {
     }
     const QString music = services_.programFolder + QStringLiteral("/music");
     // The copy comes first: the grid names the file only once it lies where the timetable plays from.
-    const SoundCopy copy = copySoundWithLyrics(ui.File1->path(), name, music);
+    const SoundCopy copy = copySoundWithLyrics(ui.File1->currentPathBytes(), music);
     refreshNextSoundWarning();
     if (!copy.failed.isEmpty()) {
         const QString text = copy.soundInPlace ? u8("无法把以下文件复制到音乐文件夹“%1”：\n%2")
@@ -146,7 +146,7 @@ void Form1::refreshNextSoundWarning() {
     // A row that shuts the computer down needs no sound.
     const bool present = tables.runRowCount == 0 ||
                          isShutdownItem(tables.runTable.at(schedule.nextRow, kColName)) ||
-                         QFileInfo(schedule.nextFile).isFile();
+                         nameBytes::isPlainFile(schedule.nextFile);
     if (warned == !present) {
         return;
     }

@@ -1,5 +1,6 @@
 #include "installer/uninstall.h"
 
+#include "common/file_name_bytes.h"
 #include "common/interrupted_writes.h"
 #include "installer/install_names.h"
 #include "platform/messages.h"
@@ -7,6 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace setup {
 
@@ -22,6 +26,30 @@ void removeEntry(const QString& path, QStringList& notRemoved) {
         if (!QFile::remove(path)) {
             notRemoved << path;
         }
+    }
+}
+
+// Removes a folder and everything in it by the bytes of the names, so that a sound whose name is GBK
+// bytes (unzipped from a Windows archive) goes too; links are removed as links, never followed.
+void removeFolderTree(const QByteArray& folder, QStringList& notRemoved) {
+    const qsizetype reportedBefore = notRemoved.size();
+    QList<QByteArray> names;
+    if (!nameBytes::folderEntries(folder, names)) {
+        notRemoved << nameBytes::pathText(folder);
+        return;
+    }
+    for (const QByteArray& name : names) {
+        const QByteArray path = folder + '/' + name;
+        struct stat info {};
+        if (::lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode)) {
+            removeFolderTree(path, notRemoved);
+        } else if (::unlink(path.constData()) != 0 && errno != ENOENT) {
+            notRemoved << nameBytes::pathText(path);
+        }
+    }
+    // A folder that stays because of what stayed in it is told by those entries.
+    if (::rmdir(folder.constData()) != 0 && notRemoved.size() == reportedBefore) {
+        notRemoved << nameBytes::pathText(folder);
     }
 }
 
@@ -66,8 +94,8 @@ QStringList removeInstallation(const QString& programFolder, const LinkFolders& 
     const QString musicPath = program.filePath(kMusicFolderName);
     if (QFileInfo(musicPath).isSymLink()) {
         removeEntry(musicPath, notRemoved);
-    } else if (QDir music(musicPath); music.exists() && !music.removeRecursively()) {
-        notRemoved << music.path();
+    } else if (QFileInfo(musicPath).isDir()) {
+        removeFolderTree(nameBytes::pathBytes(musicPath), notRemoved);
     }
     program.rmdir(programFolder);
     return notRemoved;

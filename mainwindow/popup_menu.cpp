@@ -1,5 +1,6 @@
 #include "mainwindow/popup_menu.h"
 
+#include "common/file_name_bytes.h"
 #include "common/utf8_text.h"
 #include "engine/form1.h"
 #include "engine/layout_numbers.h"
@@ -11,15 +12,20 @@
 #include "platform/trash.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <sys/stat.h>
 
 namespace {
 
 const QColor kHoverText(255, 255, 225);
 const QColor kHoverBack(50, 105, 200);
+
+// A file's name as the list shows it.
+QString nameOf(const QByteArray& path) {
+    return nameBytes::toText(path.mid(path.lastIndexOf('/') + 1));
+}
 
 } // namespace
 
@@ -140,8 +146,9 @@ void PopupMenu::reportFailures(const char* text, const QStringList& failures, co
 
 void PopupMenu::DeleteSelectedFiles() {
     FileListBox* files = w_.ui.File1;
-    const QStringList names = files->selectedNames();
-    if (names.isEmpty()) {
+    // Each entry by the bytes of its name: of two names of one text, the one chosen goes.
+    const QList<QByteArray> paths = files->selectedPathBytes();
+    if (paths.isEmpty()) {
         return;
     }
     // The desktop's trash asks nothing itself.
@@ -153,9 +160,9 @@ void PopupMenu::DeleteSelectedFiles() {
     }
     QStringList failed;
     int moved = 0;
-    for (const QString& name : names) {
-        if (const FileResult r = w_.services().trash->moveToTrash(files->fullPath(name)); !r) {
-            failed << QStringLiteral("%1（%2）").arg(name, r.error);
+    for (const QByteArray& path : paths) {
+        if (const FileResult r = w_.services().trash->moveToTrash(path); !r) {
+            failed << QStringLiteral("%1（%2）").arg(nameOf(path), r.error);
         } else {
             ++moved;
         }
@@ -172,12 +179,13 @@ void PopupMenu::CopySelectedToMusicFolder() {
     const QString music = musicFolder();
     QStringList failed;
     int copied = 0;
-    for (const QString& name : files->selectedNames()) {
-        const QString target = QDir(music).filePath(name);
-        if (isSameFile(files->fullPath(name), target)) {
+    for (const QByteArray& source : files->selectedPathBytes()) {
+        const QByteArray target = musicCopyTarget(source.mid(source.lastIndexOf('/') + 1), music);
+        if (isSameFile(source, target)) {
             continue;
         }
-        if (QFileInfo::exists(target)) {
+        struct stat info {};
+        if (::stat(target.constData(), &info) == 0) {
             const MessageAnswer answer = w_.services().messages.show(
                 {u8("文件已存在，要覆盖现有文件吗？"), u8("操作提示"), MessageIcon::Question,
                  MessageButtons::YesNo, MessageAnswer::Yes});
@@ -185,7 +193,7 @@ void PopupMenu::CopySelectedToMusicFolder() {
                 continue;
             }
         }
-        const SoundCopy copy = copySoundWithLyrics(files->path(), name, music);
+        const SoundCopy copy = copySoundWithLyrics(source, music);
         failed << copy.failed;
         copied += copy.copied;
     }

@@ -2,22 +2,23 @@
 
 #include "platform/trash.h"
 
-#include <QFile>
+#include <QList>
 #include <QSet>
-#include <QStringList>
+#include <QString>
+#include <unistd.h>
 
-// Removes the files it is given, as a trash would take them away, and records each call; a path in
-// `refuse` stays and fails.
+// Removes the files it is given by the bytes of their paths, as a trash would take them away, and
+// records each call; a path in `refuse` stays and fails.
 class FakeTrash : public Trash {
 public:
-    FileResult moveToTrash(const QString& path) override {
+    FileResult moveToTrash(const QByteArray& path) override {
         calls << path;
-        if (refuse.contains(path) || !QFile::remove(path)) {
+        if (refuse.contains(path) || ::unlink(path.constData()) != 0) {
             return FileResult::failure(QStringLiteral("refused"));
         }
         return FileResult::success();
     }
 
-    QStringList calls;
-    QSet<QString> refuse;
+    QList<QByteArray> calls;
+    QSet<QByteArray> refuse;
 };

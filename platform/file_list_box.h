@@ -1,12 +1,15 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QListWidget>
 #include <QString>
 #include <QStringList>
 
 // The plain files (and links to them) of one folder that match a pattern such as "*.wav;*.mp3", sorted by
 // name, several selectable; names beginning with "." are left out. Matching ignores case, as on the
-// systems the timetables come from.
+// systems the timetables come from. A name is its bytes: one that is no UTF-8 (a GBK name from a Windows
+// archive) is shown and matched as its text, and each entry keeps the bytes that reach its file.
 class FileListBox : public QListWidget {
     Q_OBJECT
 public:
@@ -27,6 +30,11 @@ public:
     // The selected entries, in the order of the list.
     QStringList selectedNames() const;
     QStringList selectedPaths() const;
+    // The same entries' full paths as the bytes of their names, which reach each file exactly (two names of
+    // one text, one UTF-8 and one GBK, are two entries).
+    QList<QByteArray> selectedPathBytes() const;
+    // The full path of the entry that has the focus, in bytes; empty when there is none.
+    QByteArray currentPathBytes() const;
     // Makes the entry of that full path the current and only selected one, and then runs Click as a click
     // on it would; false, and nothing changed, when the list has no such entry.
     bool selectPath(const QString& fullPath);
@@ -46,6 +54,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    QByteArray pathBytesOf(const QListWidgetItem* item) const;
+
     QString folder_;
     QString pattern_ = QStringLiteral("*.*");
 };

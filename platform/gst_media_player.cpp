@@ -1,5 +1,6 @@
 #include "platform/gst_media_player.h"
 
+#include "common/file_name_bytes.h"
 #include "platform/media_components.h"
 #include "platform/media_kind.h"
 
@@ -50,7 +51,7 @@ void GstMediaPlayer::joinFinishedWarmUp() {
 
 std::optional<GstMediaPlayer::FileStamp> GstMediaPlayer::stampOf(const QString& path) {
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::stat(nameBytes::pathBytes(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
         return std::nullopt;
     }
     return FileStamp{static_cast<qint64>(st.st_size),

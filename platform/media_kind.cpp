@@ -1,5 +1,6 @@
 #include "platform/media_kind.h"
 
+#include "common/plain_file.h"
 #include "platform/media_components.h"
 
 #include <QFile>
@@ -17,19 +18,17 @@ constexpr qint64 kKindProbeBytes = 64 * 1024;
 
 bool holdsMedium(const QString& path) {
     initMediaBackend();
-    const QFileInfo info(path);
-    // Only a plain file is opened: a pipe or a device would block or never end.
-    if (!info.isFile() || info.size() == 0) {
-        return false;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Only a plain file is opened, without waiting: a pipe or a device would block or never end. The path
+    // reaches a GBK name too.
+    QFile file;
+    if (openPlainFile(path, file) != PlainFileStatus::Ok || file.size() == 0) {
         return false;
     }
     const QByteArray head = file.read(kKindProbeBytes);
     if (head.isEmpty()) {
         return false;
     }
+    const QFileInfo info(path);
     const QByteArray extension = QFile::encodeName(info.suffix());
     GstTypeFindProbability probability = GST_TYPE_FIND_NONE;
     GstCaps* caps = gst_type_find_helper_for_data_with_extension(

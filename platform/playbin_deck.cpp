@@ -1,6 +1,7 @@
 #include "platform/playbin_deck.h"
 
-#include <QFile>
+#include "common/file_name_bytes.h"
+
 #include <algorithm>
 #include <cstring>
 #include <gst/gst.h>
@@ -318,7 +319,8 @@ void setDeckBalance(const PlaybinDeck& deck, int balance) {
 
 char* mediumUri(const QString& path, QString* error) {
     GError* e = nullptr;
-    gchar* uri = gst_filename_to_uri(QFile::encodeName(path).constData(), &e);
+    // The name's own bytes: a GBK name from a Windows archive is reached as it lies on disk.
+    gchar* uri = gst_filename_to_uri(nameBytes::pathBytes(path).constData(), &e);
     if (uri == nullptr && error != nullptr) {
         *error = QString::fromUtf8(e != nullptr ? e->message : "invalid file name");
     }

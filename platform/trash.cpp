@@ -31,8 +31,8 @@ QString trashProblem(const GError* error) {
 
 } // namespace
 
-FileResult GioTrash::moveToTrash(const QString& path) {
-    GFile* file = g_file_new_for_path(path.toLocal8Bit().constData());
+FileResult GioTrash::moveToTrash(const QByteArray& path) {
+    GFile* file = g_file_new_for_path(path.constData());
     GError* error = nullptr;
     const bool moved = g_file_trash(file, nullptr, &error);
     FileResult result;

@@ -68,6 +68,10 @@ TEST(NameBytes, APathReachesEachNameByTheBytesItHas) {
         EXPECT_EQ(nameBytes::pathBytes(c.path), c.bytes) << c.path.toStdString();
         EXPECT_EQ(nameBytes::pathText(c.bytes), c.path) << c.path.toStdString();
     }
+    // A plain file is one under its GBK name too; a folder or nothing is none.
+    EXPECT_TRUE(nameBytes::isPlainFile(t.path() + "/music/" + lessonText + ".wav"));
+    EXPECT_FALSE(nameBytes::isPlainFile(t.path() + "/" + lessonText));
+    EXPECT_FALSE(nameBytes::isPlainFile(t.path() + "/music/" + lessonText + ".mp3"));
 }
 
 TEST(NameBytes, AUtf8NameWinsOverAGbkNameOfTheSameText) {

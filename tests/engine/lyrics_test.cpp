@@ -1,6 +1,8 @@
 // Reading lyrics files into the lyric table, and the title they give at a position.
+#include "common/file_name_bytes.h"
 #include "common/utf8_text.h"
 #include "engine/lyrics.h"
+#include "tests/fixtures/files_by_bytes.h"
 #include "tests/fixtures/temp_folder.h"
 
 #include <QElapsedTimer>
@@ -180,6 +182,34 @@ TEST(LyricsFile, IsFoundWhateverTheLetterCaseOfItsExtension) {
     folder.makeFolder("a.LRC");
     ASSERT_EQ(mkfifo(folder.file("a.lrc").toLocal8Bit().constData(), 0600), 0);
     EXPECT_EQ(findLyricsFile(folder.file("a.wav")), QString());
+}
+
+TEST(LyricsFile, IsFoundAndReadWhenTheSoundsOrItsOwnNameIsGbkBytes) {
+    const QByteArray utf8 = u8("上课").toUtf8();
+    const QByteArray gbk = gbkBytes(u8("上课"));
+    const struct {
+        QByteArray sound;
+        QByteArray lyrics;
+    } cases[] = {
+        {gbk + ".wav", gbk + ".lrc"},
+        {gbk + ".WAV", gbk + ".LRC"},
+        {gbk + ".wav", utf8 + ".lrc"},
+        {utf8 + ".wav", gbk + ".Lrc"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lyrics.toHex().toStdString());
+        TempFolder folder;
+        const QByteArray dir = QFile::encodeName(folder.path()) + "/";
+        writeFileAt(dir + c.sound, "RIFF");
+        writeFileAt(dir + c.lyrics, gbkBytes(u8("[00:01.00]第一行\r\n")));
+        // The sound as the timetables and the music list give it: its path as text.
+        const QString found = findLyricsFile(folder.path() + "/" + nameBytes::toText(c.sound));
+        ASSERT_FALSE(found.isEmpty());
+        EXPECT_EQ(nameBytes::pathBytes(found), dir + c.lyrics);
+        const std::optional<LyricTable> t = readLyricsFile(found);
+        ASSERT_TRUE(t.has_value());
+        EXPECT_EQ(linesOf(*t), QStringList{u8("1 第一行")});
+    }
 }
 
 TEST(LyricsReading, OneLongLineCostsNoMoreThanManyShortOnes) {

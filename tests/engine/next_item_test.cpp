@@ -1,7 +1,10 @@
+#include "common/utf8_text.h"
 #include "engine/next_item.h"
 #include "engine/palette.h"
+#include "tests/fixtures/files_by_bytes.h"
 #include "tests/fixtures/form_fixture.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <gtest/gtest.h>
@@ -87,6 +90,38 @@ TEST(PrepareNextItem, ScrollsToTheRowAndDescribesIt) {
     EXPECT_EQ(w.ui.Label5->text(), w.status.statusText);
     EXPECT_EQ(textColour(w.ui.Label5), paletteColour(9));
     EXPECT_EQ(backColour(w.ui.Text[10][0]), paletteColour(14));
+}
+
+TEST(PrepareNextItem, ARowsSoundIsFoundUnderItsUtf8NameOrElseUnderItsGbkBytes) {
+    const QString missing = u8("当前要播放的声音文件不存在，无法播放，请重新设置！");
+    const struct {
+        const char* what;
+        QByteArray fileName; // in the music folder; empty for none
+        bool found;
+    } cases[] = {
+        {"UTF-8", u8("上课.wav").toUtf8(), true},
+        {"GBK, as unzip leaves it", gbkBytes(u8("上课.wav")), true},
+        {"another name in GBK", gbkBytes(u8("下课.wav")), false},
+        {"none", {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FormFixture f;
+        f.writeTimetable(2, 0, f.folder.file("music"),
+                         {{u8("上课"), "8:30", u8("上课.wav"), "40", "100", f.folder.file("music/")}});
+        if (!c.fileName.isEmpty()) {
+            writeFileAt(QFile::encodeName(f.folder.file("music")) + "/" + c.fileName, "RIFF");
+        }
+        ASSERT_TRUE(f.load());
+        Form1& w = *f.form;
+        EXPECT_EQ(w.schedule.nextFile, f.folder.file(u8("music/上课.wav")));
+        EXPECT_EQ(w.ui.Label5->text(), c.found ? w.status.statusText : missing);
+        EXPECT_EQ(textColour(w.ui.Label5), paletteColour(c.found ? 9 : 15));
+        // A look that comes later (a file moved to the trash or copied in) judges alike.
+        w.setStatusLine(w.status.statusText, 9);
+        w.refreshNextSoundWarning();
+        EXPECT_EQ(w.ui.Label5->text(), c.found ? w.status.statusText : missing);
+    }
 }
 
 // The first control that the Tab key reaches in the window.

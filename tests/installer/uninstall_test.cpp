@@ -2,6 +2,7 @@
 #include "installer/uninstall.h"
 #include "platform/desktop_entry.h"
 #include "platform/fake_messages.h"
+#include "tests/fixtures/files_by_bytes.h"
 #include "tests/fixtures/interrupted_write.h"
 #include "tests/fixtures/temp_folder.h"
 
@@ -26,6 +27,11 @@ struct Installed {
               "table/zvfil77.txt", "music/shangke.wav", "music/own/x.mp3"}) {
             t.write(QStringLiteral("Belvora/") + name, "x");
         }
+        // Sounds unzipped from a Windows archive keep their names in GBK bytes, a folder's too.
+        const QByteArray music = QFile::encodeName(t.file("Belvora/music")) + "/";
+        writeFileAt(music + gbkBytes(u8("上课.wav")), "x");
+        EXPECT_EQ(::mkdir((music + gbkBytes(u8("校歌"))).constData(), 0755), 0);
+        writeFileAt(music + gbkBytes(u8("校歌/校歌.mp3")), "x");
         QFile::setPermissions(t.file("Belvora/uninstzv"), QFile::ReadOwner | QFile::ExeOwner);
         DesktopEntryLinks links(folders);
         links.CreateShellLink(u8("Belvora"), u8("Belvora"), program + "/zv");
@@ -113,7 +119,9 @@ TEST(Uninstaller, LinksAreRemovedAsLinksAndWhatTheyPointToStays) {
     linked.t.write("teacher/music/song.mp3", "the teacher's");
     linked.t.write("teacher/table/zvfil20.txt", "the teacher's");
     for (const char* folder : {"music", "table"}) {
-        QDir(linked.t.file(QStringLiteral("Belvora/") + folder)).removeRecursively();
+        // Set aside, not removed: Qt's removal cannot reach the GBK names in it.
+        ASSERT_TRUE(QDir().rename(linked.t.file(QStringLiteral("Belvora/") + folder),
+                                  linked.t.file(QStringLiteral("set-aside-") + folder)));
         ASSERT_TRUE(QFile::link(linked.t.file(QStringLiteral("teacher/") + folder),
                                 linked.t.file(QStringLiteral("Belvora/") + folder)));
     }

@@ -1,5 +1,6 @@
 // The music file list, its browse button and its menu, on the shown window with the mouse.
 #include "common/utf8_text.h"
+#include "tests/fixtures/files_by_bytes.h"
 #include "tests/mainwindow/music_list_fixture.h"
 
 #include <QFile>
@@ -71,6 +72,45 @@ TEST(MusicList, ADoubleClickInsertsTheFileIntoTheCursorRow) {
     EXPECT_EQ(f.folder.read("music/song.mp3"), "song.mp3");
     // The first press of the double click armed the buttons.
     EXPECT_TRUE(w.ui.Command4[3]->isEnabled());
+}
+
+TEST(MusicList, ANameInGbkBytesIsListedPlayedInsertedAndPickedUnderItsOwnBytes) {
+    // Sounds unzipped from a Windows archive keep their names in GBK bytes.
+    ListFixture f;
+    f.folder.makeFolder("other");
+    const QByteArray music = QFile::encodeName(f.folder.file("music")) + "/";
+    const QByteArray other = QFile::encodeName(f.folder.file("other")) + "/";
+    writeFileAt(music + gbkBytes(u8("上课.wav")), "lesson");
+    f.addFiles("music", {u8("下课.wav")});
+    writeFileAt(other + gbkBytes(u8("眼保健操.mp3")), "exercise");
+    writeFileAt(other + gbkBytes(u8("眼保健操.LRC")), "[00:01.00]x");
+    writeFileAt(other + gbkBytes(u8("说明.txt")), "notes");
+    ASSERT_TRUE(f.start());
+    Form1& w = f.w();
+    EXPECT_EQ(f.entries(), QStringList({u8("上课.wav"), u8("下课.wav")}));
+
+    f.clickEntry(u8("上课.wav"));
+    QTest::mouseClick(w.ui.Command4[0], Qt::LeftButton);
+    // The player is given the path as text; it reaches the file by its bytes (the player's own tests).
+    EXPECT_EQ(f.player.URL(), f.folder.file(u8("music/上课.wav")));
+
+    // Inserted from another folder: the copy and its lyrics keep their bytes, and the grid names the text.
+    f.focus(3, 0);
+    f.showFolder("other");
+    EXPECT_EQ(f.entries(), QStringList{u8("眼保健操.mp3")});
+    QTest::mouseDClick(f.list()->viewport(), Qt::LeftButton, Qt::NoModifier, f.pointOf(u8("眼保健操.mp3")));
+    EXPECT_TRUE(f.messages.shown.empty());
+    EXPECT_EQ(f.box(3, kColFile)->text(), u8("眼保健操.mp3"));
+    EXPECT_EQ(w.tables.editTable.at(3, kColFolder), f.folder.file("music/"));
+    EXPECT_EQ(readFileAt(music + gbkBytes(u8("眼保健操.mp3"))), "exercise");
+    EXPECT_EQ(readFileAt(music + gbkBytes(u8("眼保健操.LRC"))), "[00:01.00]x");
+    EXPECT_FALSE(isThereAt(music + u8("眼保健操.mp3").toUtf8()));
+
+    // The open-file dialog reads the name as UTF-8, with replacement characters; the list still picks it.
+    f.list()->clearSelection();
+    f.fileChooser->answers = {QFile::decodeName(other + gbkBytes(u8("眼保健操.mp3")))};
+    QTest::mouseClick(w.ui.Command1, Qt::LeftButton);
+    EXPECT_EQ(f.list()->selectedNames(), QStringList{u8("眼保健操.mp3")});
 }
 
 TEST(BrowseButton, MovesTheListToTheChosenFilesFolder) {

@@ -4,6 +4,7 @@
 #include "engine/palette.h"
 #include "mainwindow/popup_menu.h"
 #include "platform/scale.h"
+#include "tests/fixtures/files_by_bytes.h"
 #include "tests/mainwindow/music_list_fixture.h"
 
 #include <QFile>
@@ -152,10 +153,11 @@ TEST(FileMenu, DeleteAsksThenMovesEachFileToTheTrashAndNamesTheFailures) {
     EXPECT_EQ(q.defaultButton, MessageAnswer::No);
     EXPECT_TRUE(f.trash->calls.isEmpty());
 
-    f.trash->refuse = {f.folder.file("music/d.wav")};
+    auto bytesOf = [&](const char* name) { return QFile::encodeName(f.folder.file(name)); };
+    f.trash->refuse = {bytesOf("music/d.wav")};
     deleteSelected({"c.wav", "a.wav", "d.wav"}, MessageAnswer::Yes);
-    EXPECT_EQ(f.trash->calls, QStringList({f.folder.file("music/a.wav"), f.folder.file("music/c.wav"),
-                                           f.folder.file("music/d.wav")}));
+    EXPECT_EQ(f.trash->calls,
+              QList<QByteArray>({bytesOf("music/a.wav"), bytesOf("music/c.wav"), bytesOf("music/d.wav")}));
     EXPECT_EQ(f.entries(), QStringList({"b.wav", "bell.wav", "d.wav"}));
     ASSERT_EQ(f.messages.shown.size(), 3u);
     EXPECT_EQ(f.messages.shown[2].title, u8("错误提示"));
@@ -223,6 +225,54 @@ TEST(FileMenu, CopyAsksBeforeReplacingAndCarriesTheLyricsOfTheSameName) {
     ASSERT_EQ(f.messages.shown.size(), 2u);
     EXPECT_EQ(f.messages.shown[1].text,
               u8("以下文件未能复制到音乐文件夹：\nz.mp3（是文件夹）\n没有文件被复制。"));
+}
+
+TEST(FileMenu, DeleteAndCopyTakeAGbkNameByItsOwnBytes) {
+    ListFixture f;
+    const QByteArray music = QFile::encodeName(f.folder.file("music")) + "/";
+    const QByteArray other = QFile::encodeName(f.folder.file("other")) + "/";
+    const QByteArray gbkLesson = gbkBytes(u8("上课.wav"));
+    // One text, two names: a UTF-8 one and the GBK one that an archive left.
+    writeFileAt(music + u8("上课.wav").toUtf8(), "utf-8");
+    writeFileAt(music + gbkLesson, "gbk");
+    writeFileAt(music + u8("下课.wav").toUtf8(), "old end");
+    f.folder.makeFolder("other");
+    writeFileAt(other + gbkBytes(u8("下课.wav")), "new end");
+    writeFileAt(other + gbkBytes(u8("下课.lrc")), "[00:01.00]end");
+    writeFileAt(other + gbkBytes(u8("升旗.mp3")), "flag");
+    ASSERT_TRUE(f.start());
+    ASSERT_EQ(f.entries(), QStringList({u8("上课.wav"), u8("上课.wav"), u8("下课.wav")}));
+
+    // The entry chosen goes, not the other name of its text.
+    for (int i = 0; i < f.list()->count(); ++i) {
+        if (f.list()->item(i)->data(Qt::UserRole).toByteArray() == gbkLesson) {
+            QTest::mouseClick(f.list()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              f.list()->visualItemRect(f.list()->item(i)).center());
+        }
+    }
+    f.messages.answers = {MessageAnswer::Yes};
+    f.rightClick(QPoint(5, 5));
+    f.clickItem(2);
+    EXPECT_EQ(f.trash->calls, QList<QByteArray>{music + gbkLesson});
+    EXPECT_FALSE(isThereAt(music + gbkLesson));
+    EXPECT_EQ(readFileAt(music + u8("上课.wav").toUtf8()), "utf-8");
+    EXPECT_EQ(f.entries(), QStringList({u8("上课.wav"), u8("下课.wav")}));
+
+    // A new name keeps its bytes; a name whose text is there already replaces that file, the one the
+    // timetables reach, after the question, and no second name of that text appears.
+    f.messages.shown.clear();
+    f.showFolder("other");
+    f.clickEntry(u8("升旗.mp3"));
+    f.clickEntry(u8("下课.wav"), Qt::ControlModifier);
+    f.messages.answers = {MessageAnswer::Yes};
+    f.rightClick(QPoint(5, 5));
+    f.clickItem(3);
+    ASSERT_EQ(f.messages.shown.size(), 1u);
+    EXPECT_EQ(f.messages.shown[0].text, u8("文件已存在，要覆盖现有文件吗？"));
+    EXPECT_EQ(readFileAt(music + gbkBytes(u8("升旗.mp3"))), "flag");
+    EXPECT_EQ(readFileAt(music + u8("下课.wav").toUtf8()), "new end");
+    EXPECT_FALSE(isThereAt(music + gbkBytes(u8("下课.wav"))));
+    EXPECT_EQ(readFileAt(music + gbkBytes(u8("下课.lrc"))), "[00:01.00]end");
 }
 
 TEST(FileMenu, CopyLeavesAFileThatIsItsOwnTarget) {

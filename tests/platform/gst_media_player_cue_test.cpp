@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <sys/stat.h>
@@ -131,6 +132,36 @@ TEST_F(GstCueTest, AFailedCueChangesNothingAndACueNeverDisturbsWhatPlays) {
     EXPECT_FALSE(player.mediumFailed());
     player.play();
     EXPECT_TRUE(pollUntilState(player, kPlayPlaying).reached);
+}
+
+TEST_F(GstCueTest, AFileNamedInGbkBytesIsJudgedCuedAndPlayedUnderTheTextThatNamesIt) {
+    // A timetable names the sound as text; unzip left its name in GBK bytes.
+    const QString made = tone(QStringLiteral("made.wav"), 0.4);
+    const QByteArray onDisk =
+        QFile::encodeName(folder_.path()) + "/" + gbkBytes(QString::fromUtf8("上课.wav"));
+    ASSERT_EQ(::rename(QFile::encodeName(made).constData(), onDisk.constData()), 0);
+    const QString bell = folder_.file(QString::fromUtf8("上课.wav"));
+    {
+        GstMediaPlayer player(toWavs());
+        EXPECT_TRUE(player.canPlay(bell));
+        player.cue(bell);
+        ASSERT_EQ(settleCue(player), GstMediaPlayer::CueState::Ready);
+        player.setURL(bell);
+        EXPECT_TRUE(player.startedFromCue());
+        ASSERT_TRUE(playToEnd(player).reached);
+        EXPECT_FALSE(player.mediumFailed());
+        const Recording r = readRecording(cueOut());
+        EXPECT_NEAR(r.seconds(), 0.4, 0.02);
+        EXPECT_NEAR(r.peak(0), kToneLevel, 0.01);
+    }
+    // Started without a cue, as music played by hand is.
+    GstMediaPlayer player(toWav());
+    player.setURL(bell);
+    ASSERT_TRUE(playToEnd(player).reached);
+    EXPECT_FALSE(player.mediumFailed());
+    const Recording r = readRecording(out());
+    EXPECT_NEAR(r.seconds(), 0.4, 0.02);
+    EXPECT_NEAR(r.peak(0), kToneLevel, 0.01);
 }
 
 TEST_F(GstCueTest, CanPlayTellsMediaFromFilesThatHoldNone) {
