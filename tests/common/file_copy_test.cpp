@@ -2,6 +2,7 @@
 // and nothing is ever written through a link the caller did not choose.
 #include "common/file_copy.h"
 #include "common/file_problem.h"
+#include "tests/fixtures/byte_names.h"
 #include "tests/fixtures/temp_folder.h"
 
 #include <QDir>
@@ -146,30 +147,19 @@ TEST(FileProblem, TheCommonCausesInShortWordsTheRestInTheSystemsText) {
     EXPECT_EQ(fileProblem(EIO), QString::fromLocal8Bit(strerror(EIO)));
 }
 
-} // namespace
-
-namespace {
-
 TEST(CopyReplacingName, AGbkNameIsCopiedUnderItsOwnBytesAndReachedByItsText) {
     TempFolder t;
     t.makeFolder("src");
     t.makeFolder("music");
     const QByteArray top = QFile::encodeName(t.path());
     const QByteArray gbkName = gbkBytes(QString::fromUtf8("上课.wav"));
-    {
-        // Made by its bytes, as unzip makes it.
-        const QByteArray at = top + "/src/" + gbkName;
-        FILE* f = ::fopen(at.constData(), "wb");
-        ASSERT_NE(f, nullptr);
-        ::fputs("ring", f);
-        ::fclose(f);
-    }
+    // Made by its bytes, as unzip makes it.
+    writeAtBytes(top + "/src/" + gbkName, "ring");
 
     const FileResult byBytes = copyFileReplacingName(top + "/src/" + gbkName, top + "/music/" + gbkName,
                                                      SourceLinks::Follow, FolderLinks::Refuse);
     ASSERT_TRUE(byBytes) << byBytes.error.toStdString();
-    struct stat info {};
-    EXPECT_EQ(::lstat((top + "/music/" + gbkName).constData(), &info), 0);
+    EXPECT_EQ(readAtBytes(top + "/music/" + gbkName), "ring");
 
     // The text of the name, as a timetable holds it, reaches the same file.
     const FileResult byText =

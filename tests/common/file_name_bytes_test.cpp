@@ -1,24 +1,17 @@
 // Names are bytes: a GBK name from a Windows archive is shown as its text and reached by its own bytes.
 #include "common/file_name_bytes.h"
+#include "tests/fixtures/byte_names.h"
 #include "tests/fixtures/temp_folder.h"
 
 #include <QFile>
 #include <algorithm>
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
 // 上课 in GBK, as unzip leaves it: C9 CF BF CE.
 const QByteArray kGbkLesson("\xC9\xCF\xBF\xCE");
-
-void makeFileAt(const QByteArray& path) {
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-    ASSERT_GE(fd, 0) << path.toStdString();
-    ::close(fd);
-}
 
 void makeFolderAt(const QByteArray& path) {
     ASSERT_EQ(::mkdir(path.constData(), 0755), 0) << path.toStdString();
@@ -45,9 +38,9 @@ TEST(NameBytes, APathReachesEachNameByTheBytesItHas) {
     TempFolder t;
     const QByteArray top = QFile::encodeName(t.path());
     makeFolderAt(top + "/music");
-    makeFileAt(top + "/music/" + kGbkLesson + ".wav");
+    writeAtBytes(top + "/music/" + kGbkLesson + ".wav", "");
     makeFolderAt(top + "/" + kGbkLesson);
-    makeFileAt(top + "/" + kGbkLesson + "/" + QString::fromUtf8("下课.wav").toUtf8());
+    writeAtBytes(top + "/" + kGbkLesson + "/" + QString::fromUtf8("下课.wav").toUtf8(), "");
     const QString lessonText = QString::fromUtf8("上课");
 
     const struct {
@@ -77,18 +70,18 @@ TEST(NameBytes, APathReachesEachNameByTheBytesItHas) {
 TEST(NameBytes, AUtf8NameWinsOverAGbkNameOfTheSameText) {
     TempFolder t;
     const QByteArray top = QFile::encodeName(t.path());
-    makeFileAt(top + "/" + kGbkLesson + ".wav");
-    makeFileAt(top + "/" + QString::fromUtf8("上课.wav").toUtf8());
+    writeAtBytes(top + "/" + kGbkLesson + ".wav", "");
+    writeAtBytes(top + "/" + QString::fromUtf8("上课.wav").toUtf8(), "");
     EXPECT_EQ(nameBytes::pathBytes(t.path() + QString::fromUtf8("/上课.wav")),
-              top + "/" + QString::fromUtf8("上课.wav").toUtf8());
+              top + "/" + QString::fromUtf8("上课.wav").toUtf8(), "");
 }
 
 TEST(NameBytes, AFolderListsEveryNameAsItsBytes) {
     TempFolder t;
     const QByteArray top = QFile::encodeName(t.path());
     makeFolderAt(top + "/f");
-    makeFileAt(top + "/f/" + kGbkLesson + ".wav");
-    makeFileAt(top + "/f/.hidden");
+    writeAtBytes(top + "/f/" + kGbkLesson + ".wav", "");
+    writeAtBytes(top + "/f/.hidden", "");
     makeFolderAt(top + "/f/sub");
 
     QList<QByteArray> names;

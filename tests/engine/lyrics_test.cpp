@@ -2,7 +2,7 @@
 #include "common/file_name_bytes.h"
 #include "common/utf8_text.h"
 #include "engine/lyrics.h"
-#include "tests/fixtures/files_by_bytes.h"
+#include "tests/fixtures/byte_names.h"
 #include "tests/fixtures/temp_folder.h"
 
 #include <QElapsedTimer>
@@ -200,8 +200,8 @@ TEST(LyricsFile, IsFoundAndReadWhenTheSoundsOrItsOwnNameIsGbkBytes) {
         SCOPED_TRACE(c.lyrics.toHex().toStdString());
         TempFolder folder;
         const QByteArray dir = QFile::encodeName(folder.path()) + "/";
-        writeFileAt(dir + c.sound, "RIFF");
-        writeFileAt(dir + c.lyrics, gbkBytes(u8("[00:01.00]第一行\r\n")));
+        writeAtBytes(dir + c.sound, "RIFF");
+        writeAtBytes(dir + c.lyrics, gbkBytes(u8("[00:01.00]第一行\r\n")));
         // The sound as the timetables and the music list give it: its path as text.
         const QString found = findLyricsFile(folder.path() + "/" + nameBytes::toText(c.sound));
         ASSERT_FALSE(found.isEmpty());

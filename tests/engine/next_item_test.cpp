@@ -1,7 +1,7 @@
 #include "common/utf8_text.h"
 #include "engine/next_item.h"
 #include "engine/palette.h"
-#include "tests/fixtures/files_by_bytes.h"
+#include "tests/fixtures/byte_names.h"
 #include "tests/fixtures/form_fixture.h"
 
 #include <QFile>
@@ -110,7 +110,7 @@ TEST(PrepareNextItem, ARowsSoundIsFoundUnderItsUtf8NameOrElseUnderItsGbkBytes) {
         f.writeTimetable(2, 0, f.folder.file("music"),
                          {{u8("上课"), "8:30", u8("上课.wav"), "40", "100", f.folder.file("music/")}});
         if (!c.fileName.isEmpty()) {
-            writeFileAt(QFile::encodeName(f.folder.file("music")) + "/" + c.fileName, "RIFF");
+            writeAtBytes(QFile::encodeName(f.folder.file("music")) + "/" + c.fileName, "RIFF");
         }
         ASSERT_TRUE(f.load());
         Form1& w = *f.form;

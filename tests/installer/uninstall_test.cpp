@@ -2,7 +2,7 @@
 #include "installer/uninstall.h"
 #include "platform/desktop_entry.h"
 #include "platform/fake_messages.h"
-#include "tests/fixtures/files_by_bytes.h"
+#include "tests/fixtures/byte_names.h"
 #include "tests/fixtures/interrupted_write.h"
 #include "tests/fixtures/temp_folder.h"
 
@@ -29,9 +29,9 @@ struct Installed {
         }
         // Sounds unzipped from a Windows archive keep their names in GBK bytes, a folder's too.
         const QByteArray music = QFile::encodeName(t.file("Belvora/music")) + "/";
-        writeFileAt(music + gbkBytes(u8("上课.wav")), "x");
+        writeAtBytes(music + gbkBytes(u8("上课.wav")), "x");
         EXPECT_EQ(::mkdir((music + gbkBytes(u8("校歌"))).constData(), 0755), 0);
-        writeFileAt(music + gbkBytes(u8("校歌/校歌.mp3")), "x");
+        writeAtBytes(music + gbkBytes(u8("校歌/校歌.mp3")), "x");
         QFile::setPermissions(t.file("Belvora/uninstzv"), QFile::ReadOwner | QFile::ExeOwner);
         DesktopEntryLinks links(folders);
         links.CreateShellLink(u8("Belvora"), u8("Belvora"), program + "/zv");

@@ -1,6 +1,6 @@
 // The music file list, its browse button and its menu, on the shown window with the mouse.
 #include "common/utf8_text.h"
-#include "tests/fixtures/files_by_bytes.h"
+#include "tests/fixtures/byte_names.h"
 #include "tests/mainwindow/music_list_fixture.h"
 
 #include <QFile>
@@ -80,11 +80,11 @@ TEST(MusicList, ANameInGbkBytesIsListedPlayedInsertedAndPickedUnderItsOwnBytes) 
     f.folder.makeFolder("other");
     const QByteArray music = QFile::encodeName(f.folder.file("music")) + "/";
     const QByteArray other = QFile::encodeName(f.folder.file("other")) + "/";
-    writeFileAt(music + gbkBytes(u8("上课.wav")), "lesson");
+    writeAtBytes(music + gbkBytes(u8("上课.wav")), "lesson");
     f.addFiles("music", {u8("下课.wav")});
-    writeFileAt(other + gbkBytes(u8("眼保健操.mp3")), "exercise");
-    writeFileAt(other + gbkBytes(u8("眼保健操.LRC")), "[00:01.00]x");
-    writeFileAt(other + gbkBytes(u8("说明.txt")), "notes");
+    writeAtBytes(other + gbkBytes(u8("眼保健操.mp3")), "exercise");
+    writeAtBytes(other + gbkBytes(u8("眼保健操.LRC")), "[00:01.00]x");
+    writeAtBytes(other + gbkBytes(u8("说明.txt")), "notes");
     ASSERT_TRUE(f.start());
     Form1& w = f.w();
     EXPECT_EQ(f.entries(), QStringList({u8("上课.wav"), u8("下课.wav")}));
@@ -102,8 +102,8 @@ TEST(MusicList, ANameInGbkBytesIsListedPlayedInsertedAndPickedUnderItsOwnBytes) 
     EXPECT_TRUE(f.messages.shown.empty());
     EXPECT_EQ(f.box(3, kColFile)->text(), u8("眼保健操.mp3"));
     EXPECT_EQ(w.tables.editTable.at(3, kColFolder), f.folder.file("music/"));
-    EXPECT_EQ(readFileAt(music + gbkBytes(u8("眼保健操.mp3"))), "exercise");
-    EXPECT_EQ(readFileAt(music + gbkBytes(u8("眼保健操.LRC"))), "[00:01.00]x");
+    EXPECT_EQ(readAtBytes(music + gbkBytes(u8("眼保健操.mp3"))), "exercise");
+    EXPECT_EQ(readAtBytes(music + gbkBytes(u8("眼保健操.LRC"))), "[00:01.00]x");
     EXPECT_FALSE(isThereAt(music + u8("眼保健操.mp3").toUtf8()));
 
     // The open-file dialog reads the name as UTF-8, with replacement characters; the list still picks it.

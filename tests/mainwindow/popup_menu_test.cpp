@@ -4,7 +4,7 @@
 #include "engine/palette.h"
 #include "mainwindow/popup_menu.h"
 #include "platform/scale.h"
-#include "tests/fixtures/files_by_bytes.h"
+#include "tests/fixtures/byte_names.h"
 #include "tests/mainwindow/music_list_fixture.h"
 
 #include <QFile>
@@ -233,13 +233,13 @@ TEST(FileMenu, DeleteAndCopyTakeAGbkNameByItsOwnBytes) {
     const QByteArray other = QFile::encodeName(f.folder.file("other")) + "/";
     const QByteArray gbkLesson = gbkBytes(u8("上课.wav"));
     // One text, two names: a UTF-8 one and the GBK one that an archive left.
-    writeFileAt(music + u8("上课.wav").toUtf8(), "utf-8");
-    writeFileAt(music + gbkLesson, "gbk");
-    writeFileAt(music + u8("下课.wav").toUtf8(), "old end");
+    writeAtBytes(music + u8("上课.wav").toUtf8(), "utf-8");
+    writeAtBytes(music + gbkLesson, "gbk");
+    writeAtBytes(music + u8("下课.wav").toUtf8(), "old end");
     f.folder.makeFolder("other");
-    writeFileAt(other + gbkBytes(u8("下课.wav")), "new end");
-    writeFileAt(other + gbkBytes(u8("下课.lrc")), "[00:01.00]end");
-    writeFileAt(other + gbkBytes(u8("升旗.mp3")), "flag");
+    writeAtBytes(other + gbkBytes(u8("下课.wav")), "new end");
+    writeAtBytes(other + gbkBytes(u8("下课.lrc")), "[00:01.00]end");
+    writeAtBytes(other + gbkBytes(u8("升旗.mp3")), "flag");
     ASSERT_TRUE(f.start());
     ASSERT_EQ(f.entries(), QStringList({u8("上课.wav"), u8("上课.wav"), u8("下课.wav")}));
 
@@ -255,7 +255,7 @@ TEST(FileMenu, DeleteAndCopyTakeAGbkNameByItsOwnBytes) {
     f.clickItem(2);
     EXPECT_EQ(f.trash->calls, QList<QByteArray>{music + gbkLesson});
     EXPECT_FALSE(isThereAt(music + gbkLesson));
-    EXPECT_EQ(readFileAt(music + u8("上课.wav").toUtf8()), "utf-8");
+    EXPECT_EQ(readAtBytes(music + u8("上课.wav").toUtf8()), "utf-8");
     EXPECT_EQ(f.entries(), QStringList({u8("上课.wav"), u8("下课.wav")}));
 
     // A new name keeps its bytes; a name whose text is there already replaces that file, the one the
@@ -269,10 +269,10 @@ TEST(FileMenu, DeleteAndCopyTakeAGbkNameByItsOwnBytes) {
     f.clickItem(3);
     ASSERT_EQ(f.messages.shown.size(), 1u);
     EXPECT_EQ(f.messages.shown[0].text, u8("文件已存在，要覆盖现有文件吗？"));
-    EXPECT_EQ(readFileAt(music + gbkBytes(u8("升旗.mp3"))), "flag");
-    EXPECT_EQ(readFileAt(music + u8("下课.wav").toUtf8()), "new end");
+    EXPECT_EQ(readAtBytes(music + gbkBytes(u8("升旗.mp3"))), "flag");
+    EXPECT_EQ(readAtBytes(music + u8("下课.wav").toUtf8()), "new end");
     EXPECT_FALSE(isThereAt(music + gbkBytes(u8("下课.wav"))));
-    EXPECT_EQ(readFileAt(music + gbkBytes(u8("下课.lrc"))), "[00:01.00]end");
+    EXPECT_EQ(readAtBytes(music + gbkBytes(u8("下课.lrc"))), "[00:01.00]end");
 }
 
 TEST(FileMenu, CopyLeavesAFileThatIsItsOwnTarget) {

@@ -1,6 +1,6 @@
 // The desktop's trash through GIO, in a private data folder.
 #include "platform/trash.h"
-#include "tests/fixtures/files_by_bytes.h"
+#include "tests/fixtures/byte_names.h"
 #include "tests/fixtures/temp_folder.h"
 
 #include <QFile>
@@ -17,7 +17,7 @@ TEST(Trash, MovesAFileIntoTheUsersTrashUnderItsOwnBytesAndReportsAFailure) {
     const QByteArray music = QFile::encodeName(home.file("music")) + "/";
     // A name that unzip left in GBK bytes goes as it is.
     const QByteArray gbkName = gbkBytes(QString::fromUtf8("上课.wav"));
-    writeFileAt(music + gbkName, "lesson");
+    writeAtBytes(music + gbkName, "lesson");
 
     GioTrash trash;
     ASSERT_TRUE(trash.moveToTrash(music + "song.mp3"));
@@ -27,7 +27,7 @@ TEST(Trash, MovesAFileIntoTheUsersTrashUnderItsOwnBytesAndReportsAFailure) {
 
     ASSERT_TRUE(trash.moveToTrash(music + gbkName));
     EXPECT_FALSE(isThereAt(music + gbkName));
-    EXPECT_EQ(readFileAt(QFile::encodeName(home.file("data/Trash/files/")) + gbkName), "lesson");
+    EXPECT_EQ(readAtBytes(QFile::encodeName(home.file("data/Trash/files/")) + gbkName), "lesson");
 
     const FileResult missing = trash.moveToTrash(music + "song.mp3");
     EXPECT_FALSE(missing);
