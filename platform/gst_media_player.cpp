@@ -208,9 +208,8 @@ int GstMediaPlayer::playState() {
         return kPlayTransitioning;
     }
     // The output may have been set up since the poll above; a sound that nobody hears never reads 3.
-    failIfOutputFellBack();
-    if (failed_) {
-        return kPlayStopped;
+    if (failIfOutputFellBack()) {
+        return failed_ ? kPlayStopped : kPlayTransitioning;
     }
     return target_ == Target::Playing ? kPlayPlaying : kPlayPaused;
 }

@@ -112,8 +112,10 @@ private:
 
     // Errors, and what the sound output's failures need (gst_media_player_output.cpp).
     void handleError(GstMessage* message);
-    void failIfOutputFellBack();
-    bool startAfreshOnce();
+    // True when the output had fallen back: the start was then made again or failed.
+    bool failIfOutputFellBack();
+    // fellBack: the automatic output took its stand-in; otherwise the output posted an error.
+    bool startAfreshOnce(bool fellBack);
     void reopenFallenBackOutput();
 
     PlaybinDeck active_;    // the medium the callers see
