@@ -209,9 +209,8 @@ int GstMediaPlayer::playState() {
         return kPlayTransitioning;
     }
     // The output may have been set up since the poll above; a sound that nobody hears never reads 3.
-    failIfOutputFellBack();
-    if (failed_) {
-        return kPlayStopped;
+    if (failIfOutputFellBack()) {
+        return failed_ ? kPlayStopped : kPlayTransitioning;
     }
     return target_ == Target::Playing ? kPlayPlaying : kPlayPaused;
 }
@@ -219,11 +218,6 @@ int GstMediaPlayer::playState() {
 bool GstMediaPlayer::mediumFailed() {
     poll();
     return hasMedium_ && failed_;
-}
-
-bool GstMediaPlayer::soundOutputFailed() {
-    poll();
-    return hasMedium_ && failed_ && outputFailed_;
 }
 
 double GstMediaPlayer::currentPosition() {
@@ -326,30 +320,6 @@ void GstMediaPlayer::poll() {
     pollSpare();
 }
 
-void GstMediaPlayer::failIfOutputFellBack() {
-    // The automatic output falls back to discarding the sound when it finds nothing to play on, and
-    // then the medium seems to play: only the output itself shows what happened.
-    if (!hasMedium_ || failed_ || (target_ != Target::Playing && target_ != Target::Paused) ||
-        !outputFellBack(active_)) {
-        return;
-    }
-    QString error = QStringLiteral("no sound device or sound server could be opened");
-    if (!outputWarning_.isEmpty()) {
-        error += QStringLiteral(" (") + outputWarning_ + QLatin1Char(')');
-    }
-    fail(error, true);
-}
-
-void GstMediaPlayer::reopenFallenBackOutput() {
-    // An output that fell back keeps its stand-in until it is taken down; from NULL it looks for a
-    // device again, and one that has come back since is found.
-    if (active_.usable() && outputFellBack(active_)) {
-        gst_element_set_state(active_.playbin, GST_STATE_NULL);
-        releaseEntry(active_);
-        drainBus(active_.bus);
-    }
-}
-
 void GstMediaPlayer::handle(GstMessage* message) {
     switch (GST_MESSAGE_TYPE(message)) {
     case GST_MESSAGE_EOS:
@@ -358,21 +328,9 @@ void GstMediaPlayer::handle(GstMessage* message) {
             ended_ = true;
         }
         break;
-    case GST_MESSAGE_ERROR: {
-        const QString text = messageText(message);
-        // A sound output that fails is the caller's to report, once; a file's error is logged here.
-        const bool soundOutput = comesFromSoundOutput(GST_MESSAGE_SRC(message));
-        if (soundOutput) {
-            qDebug("media player: sound output: %s", qPrintable(text));
-        } else {
-            qWarning("media player: %s: %s", qPrintable(url_), qPrintable(text));
-        }
-        if (soundOutput && startAfreshOnce()) {
-            break;
-        }
-        fail(text, soundOutput);
+    case GST_MESSAGE_ERROR:
+        handleError(message);
         break;
-    }
     case GST_MESSAGE_WARNING:
         // Only the automatic output's warnings come through: why it found no device.
         outputWarning_ = messageText(message);

@@ -101,9 +101,6 @@ private:
     void pollSpare();
     void fail(const QString& error, bool soundOutput = false);
     void failCue(const char* why, bool soundOutput = false);
-    void failIfOutputFellBack();
-    bool startAfreshOnce();
-    void reopenFallenBackOutput();
     void releaseCue();
     bool takeCue(const QString& path);
     void forgetMedium(const QString& path);
@@ -112,6 +109,14 @@ private:
     void prerollThenSeek(double seconds, Target target);
     void rememberDuration();
     void joinFinishedWarmUp();
+
+    // Errors, and what the sound output's failures need (gst_media_player_output.cpp).
+    void handleError(GstMessage* message);
+    // True when the output had fallen back: the start was then made again or failed.
+    bool failIfOutputFellBack();
+    // fellBack: the automatic output took its stand-in; otherwise the output posted an error.
+    bool startAfreshOnce(bool fellBack);
+    void reopenFallenBackOutput();
 
     PlaybinDeck active_;    // the medium the callers see
     PlaybinDeck spare_;     // the cued medium, or nothing

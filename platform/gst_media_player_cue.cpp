@@ -145,21 +145,3 @@ void GstMediaPlayer::pollSpare() {
         failCue("no sound output", true);
     }
 }
-
-bool GstMediaPlayer::startAfreshOnce() {
-    // A cued medium's output was opened when the cue was made. When the sound server went away since,
-    // and perhaps came back, that output fails as the medium starts, before anything is heard; opened
-    // afresh it rings, if a little late, instead of being lost.
-    if (!fromCue_ || outputRetried_ || target_ != Target::Playing ||
-        GST_STATE(active_.playbin) == GST_STATE_PLAYING) {
-        return false;
-    }
-    outputRetried_ = true;
-    qDebug("media player: %s: the sound output opened for the cue failed; opening it afresh",
-           qPrintable(url_));
-    gst_element_set_state(active_.playbin, GST_STATE_NULL);
-    releaseEntry(active_);
-    drainBus(active_.bus);
-    gst_element_set_state(active_.playbin, GST_STATE_PLAYING);
-    return true;
-}

@@ -47,9 +47,10 @@ protected:
         ASSERT_TRUE(x_.start()) << x_.error().toStdString();
     }
 
-    // What the status line shows, read off the screen in the colour given; looked at again for up to
-    // waitMs while it shows none of the texts, as a window that has only just come up.
-    QString statusLine(XDesktop& desk, unsigned long window, const QColor& colour, int waitMs = 0) {
+    // What the status line shows in a picture of the window, read off in the colour given. Reading takes
+    // far longer than taking the picture, longer than the bells wait on a slow machine: the pictures are
+    // taken at the moments that matter and read once the bells are over.
+    QString statusLine(const QImage& shot, const QColor& colour) {
         const QString today = weekdayLabel(weekdayNumber(QDate::currentDate()));
         const QStringList candidates = {
             u8(kNoDevice),
@@ -57,12 +58,7 @@ protected:
             u8("当前要播放的声音文件不存在，无法播放，请重新设置！"),
             u8("系统正在按%1的设置运行，您现在可修改%2的设置！保存数据后生效！").arg(today, today),
         };
-        const double until = wallSeconds() + waitMs / 1000.0;
-        ShownText shown;
-        do {
-            const QImage shot = desk.grab(window);
-            shown = readShownText(shot, shot.rect(), candidates, songFont(9), colour);
-        } while (shown.text.isEmpty() && wallSeconds() < until);
+        const ShownText shown = readShownText(shot, shot.rect(), candidates, songFont(9), colour);
         std::cout << "[ read     ] " << shown.text.toStdString() << " (match " << shown.match << ")\n";
         return shown.text;
     }
@@ -89,8 +85,8 @@ protected:
 TEST_F(NoSoundDevice, EachBellNotHeardSaysSoAndTheNextRingsOnItsSecondOnceAServerRuns) {
     ASSERT_TRUE(writeToneFile(folder_.file("music/tone.wav"), 8));
     // Bell 1 comes before any server runs; the server goes away in the middle of bell 2, which lasts 6
-    // seconds, and runs again before bell 3.
-    const QDateTime bell1 = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch() + 6);
+    // seconds, and runs again before bell 3. A slow machine takes seconds to bring zv up.
+    const QDateTime bell1 = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch() + 12);
     const QDateTime bell2 = bell1.addSecs(9);
     const QDateTime bell3 = bell2.addSecs(12);
     const QString row = QStringLiteral("\"%1\",\"%2\",\"tone.wav\",\"%3\",\"100\",\"%4\"\r\n");
@@ -117,12 +113,13 @@ TEST_F(NoSoundDevice, EachBellNotHeardSaysSoAndTheNextRingsOnItsSecondOnceAServe
     const double t2 = static_cast<double>(bell2.toSecsSinceEpoch());
     const double t3 = static_cast<double>(bell3.toSecsSinceEpoch());
     ASSERT_LT(wallSeconds(), t1 - 1) << "zv came up too slowly for the first bell";
-    const QString usual = statusLine(desk, main, kUsualColour, 5000);
-    ASSERT_FALSE(usual.isEmpty()) << "the usual line could not be read";
+    // The usual line, as the window shows it just before the first bell.
+    waitUntil(t1 - 0.5);
+    const QImage beforeBell1 = desk.grab(main);
 
     // No server: the bell says the device is missing, once in the log.
     waitUntil(t1 + 1.5);
-    EXPECT_EQ(statusLine(desk, main, kFailureColour).toStdString(), kNoDevice);
+    const QImage afterBell1 = desk.grab(main);
     EXPECT_EQ(noSoundLines(), 1) << log().toStdString();
 
     // A server starts at zv's address: the next bell rings on its second, and the line is the usual one.
@@ -130,7 +127,7 @@ TEST_F(NoSoundDevice, EachBellNotHeardSaysSoAndTheNextRingsOnItsSecondOnceAServe
     auto recorder = std::make_unique<SinkRecorder>(server_);
     ASSERT_TRUE(recorder->start());
     recorder->recordUntil(t2 + 1);
-    EXPECT_EQ(statusLine(desk, main, kUsualColour).toStdString(), usual.toStdString());
+    const QImage duringBell2 = desk.grab(main);
     recorder->stop();
     double onset = onsetAfter(*recorder, t2);
     std::cout << "[ measured ] bell 2: onset " << std::lround(onset * 1000) << " ms after its second\n";
@@ -141,7 +138,7 @@ TEST_F(NoSoundDevice, EachBellNotHeardSaysSoAndTheNextRingsOnItsSecondOnceAServe
     server_.stop();
     QThread::msleep(1000);
     ASSERT_LT(wallSeconds(), t2 + 6) << "the bell was over before the server went away";
-    EXPECT_EQ(statusLine(desk, main, kFailureColour).toStdString(), kNoDevice);
+    const QImage serverGone = desk.grab(main);
     EXPECT_EQ(noSoundLines(), 2) << log().toStdString();
 
     // Back again before the next bell, which rings on its second with the usual line.
@@ -149,7 +146,7 @@ TEST_F(NoSoundDevice, EachBellNotHeardSaysSoAndTheNextRingsOnItsSecondOnceAServe
     recorder = std::make_unique<SinkRecorder>(server_);
     ASSERT_TRUE(recorder->start());
     recorder->recordUntil(t3 + 1);
-    EXPECT_EQ(statusLine(desk, main, kUsualColour).toStdString(), usual.toStdString());
+    const QImage duringBell3 = desk.grab(main);
     recorder->stop();
     onset = onsetAfter(*recorder, t3);
     std::cout << "[ measured ] bell 3: onset " << std::lround(onset * 1000) << " ms after its second\n";
@@ -159,6 +156,13 @@ TEST_F(NoSoundDevice, EachBellNotHeardSaysSoAndTheNextRingsOnItsSecondOnceAServe
     EXPECT_EQ(zv.state(), QProcess::Running);
     zv.kill();
     zv.waitForFinished(3000);
+
+    const QString usual = statusLine(beforeBell1, kUsualColour);
+    ASSERT_FALSE(usual.isEmpty()) << "the usual line could not be read";
+    EXPECT_EQ(statusLine(afterBell1, kFailureColour).toStdString(), kNoDevice);
+    EXPECT_EQ(statusLine(duringBell2, kUsualColour).toStdString(), usual.toStdString());
+    EXPECT_EQ(statusLine(serverGone, kFailureColour).toStdString(), kNoDevice);
+    EXPECT_EQ(statusLine(duringBell3, kUsualColour).toStdString(), usual.toStdString());
 }
 
 } // namespace

@@ -74,7 +74,11 @@ ShownText matchShownText(const QImage& shot, const QRect& area, const QString& t
     for (int dy = -drawn.height() + 1; dy < h; ++dy) {
         for (int dx = -drawn.width() + 1; dx < w; ++dx) {
             const int others = inkWithin(dx, dy, dx + drawn.width(), dy + drawn.height());
-            if (others == 0) {
+            // At best every letter lies on ink; a place that could not beat the best even so is passed
+            // over without looking at its letters.
+            const double bound = 2.0 * std::min<double>(static_cast<double>(letters.size()), others) /
+                                 static_cast<double>(letters.size() + others);
+            if (others == 0 || bound <= best.match) {
                 continue;
             }
             int matched = 0;

@@ -136,4 +136,25 @@ TEST_F(MissingSoundOutput, ACueMadeBeforeTheServerWentAwayFailsAsTheOutputsOrIsH
     }
 }
 
+TEST_F(MissingSoundOutput, AStartOnceTheServerIsBackIsHeardWhileACueStillHoldsTheServerThatWentAway) {
+    // The outputs of a process share one connection to the server while any of them holds it open. The
+    // next bell was got ready, the server went away and came back, and another file starts (the row was
+    // changed, or music is played by hand): the cue's connection to the old server must not keep it silent.
+    ASSERT_TRUE(server_.start()) << server_.error().toStdString();
+    const QString bell = tone(QStringLiteral("bell.wav"), 0.6);
+    const QString song = tone(QStringLiteral("song.wav"), 0.6);
+    GstMediaPlayer player;
+    player.cue(bell);
+    ASSERT_EQ(settleCue(player), GstMediaPlayer::CueState::Ready);
+    server_.stop();
+    ASSERT_TRUE(server_.start()) << server_.error().toStdString();
+    SinkRecorder recorder(server_);
+    ASSERT_TRUE(recorder.start());
+    player.setURL(song);
+    EXPECT_FALSE(player.startedFromCue());
+    const double started = playRecorded(player, recorder);
+    EXPECT_FALSE(player.mediumFailed()) << player.lastError().toStdString();
+    expectHeardFrom(recorder, started);
+}
+
 } // namespace

@@ -180,14 +180,7 @@ bool waitForPosition(GstMediaPlayer& player, double seconds, int timeoutMs) {
 
 Trace playToEnd(GstMediaPlayer& player, int timeoutMs) {
     player.play();
-    bool started = false;
-    return pollUntil(
-        player,
-        [&](int state) {
-            started = started || state == kPlayTransitioning || state == kPlayPlaying;
-            return state == kPlayStopped && (started || !player.lastError().isEmpty());
-        },
-        timeoutMs);
+    return pollUntilState(player, kPlayStopped, timeoutMs);
 }
 
 GstMediaPlayer::CueState settleCue(GstMediaPlayer& player) {

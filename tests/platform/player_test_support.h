@@ -54,7 +54,8 @@ Trace pollUntilState(GstMediaPlayer& player, int wanted, int timeoutMs = 5000);
 // Waits until the medium has played to `seconds`, as the program would before its next command.
 bool waitForPosition(GstMediaPlayer& player, double seconds, int timeoutMs = 5000);
 // Plays to the end. An output that is not paced by the clock may finish a short medium between two
-// polls, so the end is any 1 that follows a start.
+// polls, even before the first one on a busy machine; the player never reads 1 while a start is
+// pending, so the end is the first 1.
 Trace playToEnd(GstMediaPlayer& player, int timeoutMs = 10000);
 std::string show(const std::vector<int>& states);
 // Waits until the player's cue has been prepared or has failed, at most five seconds.
