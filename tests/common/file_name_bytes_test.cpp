@@ -73,7 +73,7 @@ TEST(NameBytes, AUtf8NameWinsOverAGbkNameOfTheSameText) {
     writeAtBytes(top + "/" + kGbkLesson + ".wav", "");
     writeAtBytes(top + "/" + QString::fromUtf8("上课.wav").toUtf8(), "");
     EXPECT_EQ(nameBytes::pathBytes(t.path() + QString::fromUtf8("/上课.wav")),
-              top + "/" + QString::fromUtf8("上课.wav").toUtf8(), "");
+              top + "/" + QString::fromUtf8("上课.wav").toUtf8());
 }
 
 TEST(NameBytes, AFolderListsEveryNameAsItsBytes) {
