@@ -123,6 +123,24 @@ struct Installation {
         ASSERT_TRUE(waitUntil([&] { return dialog.isNull(); }));
         EXPECT_TRUE(form->isEnabled());
     }
+    // Clicks 恢复, types the folder and presses OK for a restore that is not complete: the dialog stays open
+    // after the box that says so, and is left through its back button once the box is read. A dialog that
+    // closed itself claimed a complete restore.
+    void runFailingRestore(const QString& typed, const MessageBoxReader& reader) {
+        QTest::mouseClick(form->ui.Label14[1], Qt::LeftButton);
+        QPointer<Form5> dialog = handlers->windowExtras.form5;
+        ASSERT_FALSE(dialog.isNull());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.data()));
+        type(dialog->Text1, typed);
+        QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] {
+            return !reader.seen.isEmpty() && QApplication::activeModalWidget() == nullptr &&
+                   (dialog.isNull() || dialog->Command2->isEnabled());
+        }));
+        ASSERT_FALSE(dialog.isNull()) << reader.seen.join(" | ").toStdString();
+        QTest::mouseClick(dialog->Command2, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return dialog.isNull(); }));
+    }
 };
 
 // Every entry of the music and table folders, by the bytes of its name, with its bytes.
@@ -208,19 +226,8 @@ TEST(BackupRestore, ARestoreFromASharedFolderCopiesNoPlantedLinkAndSaysWhichAndW
     const QString planted = shared.file("bak/table/zvfil30.txt");
     ASSERT_TRUE(QFile::link(shared.file("home/key"), planted));
 
-    QTest::mouseClick(school.form->ui.Label14[1], Qt::LeftButton);
-    QPointer<Form5> dialog = school.handlers->windowExtras.form5;
-    ASSERT_FALSE(dialog.isNull());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.data()));
-    type(dialog->Text1, shared.file("bak"));
-    QTest::mouseClick(dialog->Command1, Qt::LeftButton);
-    // The dialog stays open after a failure; it is left through its back button once the box is read.
-    ASSERT_TRUE(waitUntil([&] {
-        return !reader.seen.isEmpty() && QApplication::activeModalWidget() == nullptr &&
-               dialog->Command2->isEnabled();
-    }));
-    QTest::mouseClick(dialog->Command2, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return dialog.isNull(); }));
+    school.runFailingRestore(shared.file("bak"), reader);
+    ASSERT_FALSE(HasFatalFailure());
 
     EXPECT_FALSE(school.folder.exists("table/zvfil30.txt"));
     EXPECT_EQ(school.folder.read("music/bell.wav"), "bell");
@@ -279,20 +286,8 @@ TEST(BackupRestore, ARestoreTakesNothingThroughALinkedFolderAndSaysWhichAndWhy) 
     const QString linked = shared.file("bak/music");
     ASSERT_TRUE(QFile::link(shared.file("home/docs"), linked));
 
-    QTest::mouseClick(school.form->ui.Label14[1], Qt::LeftButton);
-    QPointer<Form5> dialog = school.handlers->windowExtras.form5;
-    ASSERT_FALSE(dialog.isNull());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.data()));
-    type(dialog->Text1, shared.file("bak"));
-    QTest::mouseClick(dialog->Command1, Qt::LeftButton);
-    // A dialog that closed itself claimed a complete restore.
-    ASSERT_TRUE(waitUntil([&] {
-        return !reader.seen.isEmpty() && QApplication::activeModalWidget() == nullptr &&
-               (dialog.isNull() || dialog->Command2->isEnabled());
-    }));
-    ASSERT_FALSE(dialog.isNull()) << reader.seen.join(" | ").toStdString();
-    QTest::mouseClick(dialog->Command2, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return dialog.isNull(); }));
+    school.runFailingRestore(shared.file("bak"), reader);
+    ASSERT_FALSE(HasFatalFailure());
 
     EXPECT_FALSE(school.folder.exists("music/notes.txt"));
     EXPECT_EQ(school.folder.read("table/zvfil11.txt"), shared.read("bak/table/zvfil11.txt"));
@@ -320,20 +315,8 @@ TEST(BackupRestore, ARestoreThatLeavesSomethingOutNamesItByItsTextAndRestoresThe
     ASSERT_EQ(::mkdir((music + gbkBytes(u8("旧铃声"))).constData(), 0755), 0);
     ASSERT_EQ(::mkfifo(QFile::encodeName(media.file("bak/table/zvfil12.txt")).constData(), 0600), 0);
 
-    QTest::mouseClick(school.form->ui.Label14[1], Qt::LeftButton);
-    QPointer<Form5> dialog = school.handlers->windowExtras.form5;
-    ASSERT_FALSE(dialog.isNull());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.data()));
-    type(dialog->Text1, media.file("bak"));
-    QTest::mouseClick(dialog->Command1, Qt::LeftButton);
-    // A dialog that closed itself claimed a complete restore.
-    ASSERT_TRUE(waitUntil([&] {
-        return !reader.seen.isEmpty() && QApplication::activeModalWidget() == nullptr &&
-               (dialog.isNull() || dialog->Command2->isEnabled());
-    }));
-    ASSERT_FALSE(dialog.isNull()) << reader.seen.join(" | ").toStdString();
-    QTest::mouseClick(dialog->Command2, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return dialog.isNull(); }));
+    school.runFailingRestore(media.file("bak"), reader);
+    ASSERT_FALSE(HasFatalFailure());
 
     EXPECT_EQ(reader.seen, QStringList({u8("错误提示|作息表恢复未全部完成，以下文件夹或文件出错：\n"
                                            "未复制：%1（是文件夹）\n"
