@@ -50,11 +50,11 @@ void Form6::Form_Load() {
     const double h = screen.height() * 0.16;
     setFixedSize(px(w), px(h));
     move(dialogPosition(services_.module, 0.507, 0.35));
+    // Placed by the set width: where a window manager's bar needs more room for the title, the window
+    // widens to the right when it is first shown and the buttons keep their places.
     for (int i = 0; i < 3; ++i) {
         Command1[i]->setGeometry(px(w * 0.12), px(h * (0.1 + 0.23 * i)), px(w * 0.7), px(h * 0.14));
     }
-    // The window widens where a window manager's bar needs more room for the title; the buttons keep
-    // their places.
 }
 
 void Form6::tell(const QString& text, const char* title) {
